@@ -1,0 +1,135 @@
+// The header parse, the block table and the glyph geometry, on images built
+// byte by byte.
+#include "font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A zeroed image as main allocates it, with the given bytes at its start.
+std::vector<unsigned char> image_of(const std::string &bytes)
+{
+    std::vector<unsigned char> image(HEADER_MAX + 64, 0);
+    std::memcpy(image.data(), bytes.data(), bytes.size());
+    return image;
+}
+
+// Signature, name field and size: the first 16 bytes of a header.
+std::string header(std::string name, unsigned char width, unsigned char height)
+{
+    name.resize(NAME_LEN, '\0');
+    return std::string("FONTX2") + name + static_cast<char>(width) + static_cast<char>(height);
+}
+
+TEST(TakeHeader, NameIsTheBytesUpToTheFirstNul)
+{
+    struct {
+        std::string field; // the 8 bytes at offset 6
+        std::string name;
+    } cases[] = {
+        {"ABCDEFGH", "ABCDEFGH"},                     // no NUL: all eight
+        {std::string("\0BCDEFGH", 8), ""},            // NUL first: empty
+        {"AB      ", "AB      "},                     // trailing spaces kept
+        {std::string("AB\0DEFGH", 8), "AB"},          // stops at the NUL
+        {"\x83t\x83H\x83\x93\x83g", "\x83t\x83H\x83\x93\x83g"}, // Shift_JIS as is
+    };
+    for (const auto &c : cases) {
+        std::memset(sFont.name, 'x', NAME_LEN + 1);
+        take_header(image_of(header(c.field, 8, 8)).data());
+        EXPECT_EQ(std::string(sFont.name), c.name);
+        EXPECT_EQ(std::memcmp(sFont.name + c.name.size(), std::string(9, '\0').data(),
+                              NAME_LEN + 1 - c.name.size()),
+                  0)
+            << "the rest of the buffer is NUL-filled";
+    }
+}
+
+TEST(TakeHeader, SizesAreUnsignedBytesAndGiveTheGlyphSize)
+{
+    struct {
+        unsigned char width, height;
+        int glyph_bytes;
+    } cases[] = {
+        {16, 16, 32}, {8, 8, 8}, {12, 24, 48}, {5, 7, 7}, {9, 3, 6},
+        {0, 16, 0},   {8, 0, 0}, {255, 255, 32 * 255},
+    };
+    for (const auto &c : cases) {
+        take_header(image_of(header("F", c.width, c.height)).data());
+        EXPECT_EQ(sFont.width, c.width);
+        EXPECT_EQ(sFont.height, c.height);
+        EXPECT_EQ(sFont.glyph_bytes, c.glyph_bytes) << int(c.width) << " x " << int(c.height);
+    }
+}
+
+TEST(TakeHeader, ReadsAnyFileFromTheSameOffsets)
+{
+    // Not a FONTX signature, code type 0: still name, size and blocks.
+    auto image = image_of(std::string("NOTFNT" /* signature */ "Z1234567" /* name */
+                                      "\x10\x08" /* 16 x 8 */ "\x00" /* code type */
+                                      "\x01" /* Tnum */ "\x40\x81\x7e\x81" /* 8140-817e */,
+                                      22));
+    take_header(image.data());
+    EXPECT_STREQ(sFont.name, "Z1234567");
+    EXPECT_EQ(sFont.glyph_bytes, 16);
+    EXPECT_EQ(block_count(image.data()), 1);
+    EXPECT_EQ(block_start(image.data(), 0), 0x8140u);
+    EXPECT_EQ(block_end(image.data(), 0), 0x817eu);
+}
+
+TEST(BlockTable, EntriesAreLittleEndianPairsAfterTheCount)
+{
+    std::string bytes = header("B", 16, 16) + '\x01' + '\xFF';
+    for (int i = 0; i < 255; i++) {
+        bytes += static_cast<char>(i);
+        bytes += '\x80';
+        bytes += '\xFF';
+        bytes += static_cast<char>(i);
+    }
+    auto image = image_of(bytes);
+    EXPECT_EQ(block_count(image.data()), 255);
+    EXPECT_EQ(block_start(image.data(), 0), 0x8000u);
+    EXPECT_EQ(block_end(image.data(), 0), 0x00FFu);
+    EXPECT_EQ(block_start(image.data(), 254), 0x80FEu);
+    EXPECT_EQ(block_end(image.data(), 254), 0xFEFFu);
+}
+
+TEST(Geometry, GlyphsFollowTheBlockTable)
+{
+    EXPECT_EQ(font_start_offset(0), 18);
+    EXPECT_EQ(font_start_offset(1), 0x16);
+    EXPECT_EQ(font_start_offset(92), 0x182);
+    EXPECT_EQ(font_start_offset(255), 1038);
+    EXPECT_EQ(glyph_offset(0x16, 0, 32), 0x16u);
+    EXPECT_EQ(glyph_offset(0x16, 3, 32), 0x16u + 96);
+    EXPECT_EQ(glyph_offset(18, 131068, 8), 18u + 8 * 131068u);
+}
+
+TEST(Geometry, LastGlyphIsTheLastThatFitsWhollyInTheBytesRead)
+{
+    struct {
+        std::size_t nread;
+        int start, glyph_bytes;
+        int32_t last;
+    } cases[] = {
+        {22 + 3 * 8, 22, 8, 2},          // exactly three glyphs
+        {22 + 3 * 8 - 1, 22, 8, 1},      // the third one byte short
+        {22 + 7, 22, 8, -1},             // not even one
+        {22, 22, 8, -1},                 // no glyph data at all
+        {8, 18, 8, -1},                  // shorter than the header
+        {0, 18, 0, -1},                  // empty file
+        {18, 18, 0, INT32_MAX},          // empty glyphs fit anywhere past the table
+        {17, 18, 0, -1},                 // ... but not inside it
+        {IMAGE_SIZE, 18, 8, 131068},     // a file of 1 MiB or more
+        {IMAGE_SIZE, 22, 32, 32766},
+        {IMAGE_SIZE, 1038, 8160, 127},   // the largest glyphs
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(last_glyph(c.nread, c.start, c.glyph_bytes), c.last)
+            << c.nread << " bytes, glyphs of " << c.glyph_bytes << " from " << c.start;
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// Writes FONTX files: the header, the code block table and the glyph bytes.
+// Shared by the font generator and the tests' fixtures.
+#ifndef GLYPHPEEK_FONTX_FILE_H
+#define GLYPHPEEK_FONTX_FILE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct S_FONTX_FILE {
+    std::string name;  // up to 8 bytes, NUL-padded in the file
+    int width = 0;     // dots
+    int height = 0;    // dots
+    int codetype = 1;  // 1: double-byte, with a block table
+    std::vector<std::pair<unsigned, unsigned>> blocks; // first and last code
+};
+
+// The file's bytes: header, block table, then glyphs as given.
+inline std::string fontx_file(const S_FONTX_FILE &f, const std::string &glyphs)
+{
+    std::string out = "FONTX2";
+    std::string name = f.name.substr(0, 8);
+    name.resize(8, '\0');
+    out += name;
+    out += static_cast<char>(f.width);
+    out += static_cast<char>(f.height);
+    out += static_cast<char>(f.codetype);
+    out += static_cast<char>(f.blocks.size());
+    for (const auto &b : f.blocks)
+        for (unsigned code : {b.first, b.second}) {
+            out += static_cast<char>(code & 0xFF);
+            out += static_cast<char>(code >> 8 & 0xFF);
+        }
+    return out + glyphs;
+}
+
+#endif

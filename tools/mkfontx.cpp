@@ -1,0 +1,143 @@
+// mkfontx: makes FONTX font files for glyphpeek's sample and benchmarks.
+//
+//   mkfontx SOURCE OUT            font from a text source (see samples/)
+//   mkfontx --pattern W H N OUT   N glyphs of W x H dots, filled with a
+//                                 fixed pseudo-random pattern
+//
+// A text source holds lines of directives and glyph rows:
+//   ; a comment
+//   name DEMO16         the font name, up to 8 bytes
+//   size 16 16          width and height in dots
+//   block 824f 8258     a code block, first and last code in hexadecimal
+//   glyph 824f          starts the glyph for that code (they come in order)
+//   ..####..            a row: # is an inked dot, . a blank one
+#include "fontx_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+static void fail(const std::string &where, const std::string &what)
+{
+    std::cerr << "mkfontx: " << where << ": " << what << "\n";
+    std::exit(1);
+}
+
+static std::string row_bits(const std::string &row)
+{
+    std::string bytes((row.size() + 7) / 8, '\0');
+    for (std::size_t x = 0; x < row.size(); x++)
+        if (row[x] == '#')
+            bytes[x / 8] = static_cast<char>(bytes[x / 8] | 0x80 >> x % 8);
+    return bytes;
+}
+
+// The code of glyph n, counting across the blocks; none past the last block.
+static long code_of(const S_FONTX_FILE &f, unsigned n)
+{
+    for (const auto &b : f.blocks) {
+        if (n <= b.second - b.first)
+            return b.first + n;
+        n -= b.second - b.first + 1;
+    }
+    return -1;
+}
+
+static std::string from_source(const char *path)
+{
+    std::ifstream in(path);
+    if (!in)
+        fail(path, "cannot open");
+    S_FONTX_FILE f;
+    std::string glyphs, line;
+    unsigned expected = 0, nglyphs = 0;
+    int rows = -1; // rows of the current glyph; -1 before the first one
+    for (int lineno = 1; std::getline(in, line); lineno++) {
+        std::string where = std::string(path) + ":" + std::to_string(lineno);
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == ';')
+            continue;
+        if (word.find_first_not_of("#.") == std::string::npos) {
+            if (rows < 0 || static_cast<int>(word.size()) != f.width || rows == f.height)
+                fail(where, "row outside a glyph, or not " + std::to_string(f.width) + " dots");
+            glyphs += row_bits(word);
+            rows++;
+        } else if (word == "name") {
+            words >> f.name;
+            if (f.name.size() > 8)
+                fail(where, "name longer than 8 bytes");
+        } else if (word == "size") {
+            if (!(words >> f.width >> f.height) || f.width < 1 || f.width > 255 || f.height < 1 ||
+                f.height > 255)
+                fail(where, "size wants a width and a height of 1 to 255");
+        } else if (word == "block") {
+            unsigned first, last;
+            if (!(words >> std::hex >> first >> last) || first > last || last > 0xFFFF)
+                fail(where, "block wants two codes in hexadecimal, first <= last");
+            f.blocks.emplace_back(first, last);
+            expected += last - first + 1;
+        } else if (word == "glyph") {
+            unsigned code;
+            if (!(words >> std::hex >> code))
+                fail(where, "glyph wants its code in hexadecimal");
+            if (rows >= 0 && rows != f.height)
+                fail(where, "the glyph before has " + std::to_string(rows) + " rows");
+            if (static_cast<long>(code) != code_of(f, nglyphs))
+                fail(where, "glyph out of order or past the blocks");
+            nglyphs++;
+            rows = 0;
+        } else {
+            fail(where, "unknown directive " + word);
+        }
+    }
+    std::size_t row_size = (f.width + 7) / 8;
+    if (rows != f.height || glyphs.size() != expected * row_size * f.height)
+        fail(path, "the glyphs do not fill the blocks");
+    return fontx_file(f, glyphs);
+}
+
+static std::string pattern(int width, int height, long count)
+{
+    S_FONTX_FILE f;
+    f.name = "PATTERN";
+    f.width = width;
+    f.height = height;
+    f.blocks.emplace_back(0, static_cast<unsigned>(count - 1) & 0xFFFF);
+    std::string glyphs(count * ((width + 7) / 8) * height, '\0');
+    unsigned long x = 12345;
+    for (char &c : glyphs) {
+        x = x * 1103515245 + 12345;
+        c = static_cast<char>(x >> 16);
+    }
+    return fontx_file(f, glyphs);
+}
+
+int main(int argc, char *argv[])
+{
+    std::string font;
+    const char *out;
+    if (argc == 3) {
+        font = from_source(argv[1]);
+        out = argv[2];
+    } else if (argc == 6 && std::string(argv[1]) == "--pattern") {
+        int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
+        long n = std::atol(argv[4]);
+        if (w < 1 || w > 255 || h < 1 || h > 255 || n < 1)
+            fail("--pattern", "wants a width and height of 1 to 255 and a count of 1 or more");
+        font = pattern(w, h, n);
+        out = argv[5];
+    } else {
+        std::cerr << "usage: mkfontx SOURCE OUT | mkfontx --pattern W H N OUT\n";
+        return 2;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file.write(font.data(), font.size());
+    file.close();
+    if (!file)
+        fail(out, "cannot write");
+    return 0;
+}
