@@ -43,8 +43,6 @@ int _dowildcard = -1;
 #define INKED_CELL "\x81\xA1" /* ■ */
 #define BLANK_CELL "\x81@"    /* the full-width space */
 
-static const char DEFAULT_FONT[] = "elisa100.fon";
-
 /* ---- header report ---- */
 
 int report(const unsigned char *image)
@@ -117,6 +115,13 @@ void input_open(S_INPUT *in, int fd)
 {
     in->fd = fd;
     in->next = in->end = in->buf;
+}
+
+void input_bytes(S_INPUT *in, const unsigned char *bytes, std::size_t n)
+{
+    in->fd = -1;
+    in->next = bytes;
+    in->end = bytes + n;
 }
 
 // The next byte of input without taking it, or EOF at the end of input. A
@@ -243,6 +248,8 @@ int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset,
 /* ---- entry ---- */
 
 #ifndef GLYPHPEEK_NO_MAIN
+static const char DEFAULT_FONT[] = "elisa100.fon";
+
 int main(int argc, char *argv[])
 {
     // Output waits in a large buffer until the tool is about to block on

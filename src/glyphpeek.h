@@ -18,6 +18,9 @@ struct S_INPUT {
 // Prepares in to read from fd.
 void input_open(S_INPUT *in, int fd);
 
+// Prepares in to read the n bytes at bytes, and nothing after them.
+void input_bytes(S_INPUT *in, const unsigned char *bytes, std::size_t n);
+
 // Prints the header report of the font in image (sFont already taken) and
 // returns the offset of glyph 0.
 int report(const unsigned char *image);

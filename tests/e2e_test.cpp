@@ -417,4 +417,34 @@ TEST_P(EndToEnd, OutputAndStatus)
 INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) { return info.param.name; });
 
+// Writes each case that opens one small fixture as a fuzz seed: the font's
+// length in 16 bits, little-endian, the font, then the case's input.
+int write_seeds(const std::string &dir)
+{
+    auto files = fixtures();
+    int n = 0;
+    for (const Case &c : cases()) {
+        if (c.args.size() != 1)
+            continue;
+        std::string path = c.dir.empty() ? c.args[0] : c.dir + "/" + c.args[0];
+        auto f = files.find(path);
+        if (f == files.end() || f->second.size() > 0xFFFF)
+            continue;
+        std::string seed = {static_cast<char>(f->second.size() & 0xFF), static_cast<char>(f->second.size() >> 8)};
+        std::ofstream out(dir + "/" + c.name, std::ios::binary);
+        out << seed << f->second << c.input;
+        n += out.good();
+    }
+    std::printf("%d seeds in %s\n", n, dir.c_str());
+    return n > 0 ? 0 : 1;
+}
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-seeds")
+        return write_seeds(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
