@@ -1,9 +1,10 @@
 // End-to-end cases: the built tool run on fixture fonts with given arguments
 // and standard input, its exact standard output and exit status compared.
 //
-// GLYPHPEEK_CMD runs another build of the tool instead (words split at
-// spaces, as "wine glyphpeek.exe"); GLYPHPEEK_TARGET=windows then expects
-// each line feed as CR LF and the Windows start-up's wildcard expansion.
+// --tool=COMMAND, or GLYPHPEEK_CMD, runs another build of the tool instead
+// (words split at spaces, as "wine glyphpeek.exe"); --target=windows, or
+// GLYPHPEEK_TARGET=windows, then expects each line feed as CR LF and the
+// Windows start-up's wildcard expansion.
 #include "fontx_file.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ std::map<std::string, std::string> fixtures()
         {"t92.fon", font("T92", 16, 16, many_blocks(92), std::string(32, '\0'))},
         {"t255.fon", font("T255", 8, 8, many_blocks(255), "")},
         {"spaces.fon", font("AB      ", 8, 8, {}, "")},
-        {"nul.fon", font(std::string(8, '\0'), 8, 8, {}, "")},
+        {"nulname.fon", font(std::string(8, '\0'), 8, 8, {}, "")},
         {"full.fon", font("ABCDEFGH", 8, 8, {}, "")},
         {"control.fon", font("\x1b[2J\x07\x7f" "A", 8, 8, {}, "")},
         {"sjisname.fon", font(sjis("フォント"), 8, 8, {}, "")},
@@ -204,7 +205,7 @@ std::vector<Case> cases()
          report("T255", "8 * 8", 8, "Tnum = 255(ffh)\n" + HEADING + block_lines(255) +
                 "FontStartOffset = 40eh\n") + PROMPT + "Out of range : offset[0] (no glyph)\n" + end, 0},
         {"NameWithSpaces", "", {"spaces.fon"}, "", report("AB      ", "8 * 8", 8, NO_BLOCKS) + end, 0},
-        {"NameAllNul", "", {"nul.fon"}, "", report("", "8 * 8", 8, NO_BLOCKS) + end, 0},
+        {"NameAllNul", "", {"nulname.fon"}, "", report("", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameOfEightBytes", "", {"full.fon"}, "", report("ABCDEFGH", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameControlBytes", "", {"control.fon"}, "", report("?[2J??A", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameShiftJis", "", {"sjisname.fon"}, "", report(sjis("フォント"), "8 * 8", 8, NO_BLOCKS) + end, 0},
@@ -279,21 +280,39 @@ std::vector<Case> cases()
 
 std::string fixture_dir;
 
+std::string tool = std::getenv("GLYPHPEEK_CMD") != nullptr ? std::getenv("GLYPHPEEK_CMD") : "";
+std::string target = std::getenv("GLYPHPEEK_TARGET") != nullptr ? std::getenv("GLYPHPEEK_TARGET") : "";
+
 std::vector<std::string> tool_command()
 {
-    const char *cmd = std::getenv("GLYPHPEEK_CMD");
     std::vector<std::string> words;
-    std::istringstream in(cmd != nullptr && *cmd != '\0' ? cmd : GLYPHPEEK_BIN);
+    std::istringstream in(tool.empty() ? GLYPHPEEK_BIN : tool);
     for (std::string w; in >> w;)
         words.push_back(w);
     return words;
 }
 
-bool on_windows()
+// Why the command cannot run here, or "" when it can: a program that is not
+// on PATH, or a path that does not exist (a build that was not made).
+// Words with '=' are settings for env.
+std::string missing_part(const std::vector<std::string> &command)
 {
-    const char *target = std::getenv("GLYPHPEEK_TARGET");
-    return target != nullptr && std::string(target) == "windows";
+    for (const std::string &w : command) {
+        if (w.find('=') != std::string::npos)
+            continue;
+        if (w.find('/') != std::string::npos) {
+            if (access(w.c_str(), F_OK) != 0)
+                return w + " does not exist";
+        } else {
+            std::string found = "command -v '" + w + "' >/dev/null 2>&1";
+            if (std::system(found.c_str()) != 0)
+                return w + " is not installed";
+        }
+    }
+    return "";
 }
+
+bool on_windows() { return target == "windows"; }
 
 std::string read_file(const std::string &path)
 {
@@ -404,6 +423,10 @@ TEST_P(EndToEnd, OutputAndStatus)
     if (c.only_on == (windows ? "unix" : "windows"))
         GTEST_SKIP() << "a case for the other platform's start-up";
 
+    std::string missing = missing_part(tool_command());
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+
     std::string expected;
     for (char ch : c.output)
         expected += ch == '\n' && windows ? "\r\n" : std::string(1, ch);
@@ -446,5 +469,12 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--write-seeds")
         return write_seeds(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg.rfind("--tool=", 0) == 0)
+            tool = arg.substr(7);
+        else if (arg.rfind("--target=", 0) == 0)
+            target = arg.substr(9);
+    }
     return RUN_ALL_TESTS();
 }
