@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,8 +175,10 @@ struct Case {
     std::string input;
     std::string output;
     int status;
-    std::string only_on = "";      // "unix" or "windows": a platform's own start-up
     bool full_stdout = false;      // standard output on a full disk
+    // Where the Windows start-up, which expands wildcards, answers otherwise.
+    std::optional<std::string> windows_output = std::nullopt;
+    std::optional<int> windows_status = std::nullopt;
 };
 
 std::vector<Case> cases()
@@ -190,9 +193,9 @@ std::vector<Case> cases()
         {"Directory", "", {"."}, "", "File open error : file[.]\n", 255},
         {"TwoArguments", "", {"tiny.fon", "tiny.fon"}, "0\n", USAGE, 1},
         {"ThreeArguments", "", {"a", "b", "c"}, "", USAGE, 1},
-        {"WildcardUnexpanded", "wild", {"*.fon"}, "", "File open error : file[*.fon]\n", 255, "unix"},
-        {"WildcardTwoFiles", "wild", {"*.fon"}, "", USAGE, 1, "windows"},
-        {"WildcardOneFile", "wild", {"o*.fon"}, "", TINY_REPORT + end, 0, "windows"},
+        {"WildcardTwoFiles", "wild", {"*.fon"}, "", "File open error : file[*.fon]\n", 255, false, USAGE, 1},
+        {"WildcardOneFile", "wild", {"o*.fon"}, "", "File open error : file[o*.fon]\n", 255, false,
+         TINY_REPORT + end, 0},
 
         // The report.
         {"NoBlocks", "", {"t0.fon"}, "0\n",
@@ -272,7 +275,7 @@ std::vector<Case> cases()
          TINY_REPORT + PROMPT + "Out of range : offset[-000" + std::string(5000, '9') + "1] (0 - 2)\n" + end, 0},
 
         // A dump that could not be written is not a success.
-        {"FullDisk", "", {"tiny.fon"}, "0\n1\n", "", 1, "", true},
+        {"FullDisk", "", {"tiny.fon"}, "0\n1\n", "", 1, true},
     };
 }
 
@@ -294,11 +297,11 @@ std::vector<std::string> tool_command()
 
 // Why the command cannot run here, or "" when it can: a program that is not
 // on PATH, or a path that does not exist (a build that was not made).
-// Words with '=' are settings for env.
+// Options, and settings for env (words with '='), are passed over.
 std::string missing_part(const std::vector<std::string> &command)
 {
     for (const std::string &w : command) {
-        if (w.find('=') != std::string::npos)
+        if (w[0] == '-' || w.find('=') != std::string::npos)
             continue;
         if (w.find('/') != std::string::npos) {
             if (access(w.c_str(), F_OK) != 0)
@@ -420,19 +423,17 @@ TEST_P(EndToEnd, OutputAndStatus)
 {
     const Case &c = GetParam();
     bool windows = on_windows();
-    if (c.only_on == (windows ? "unix" : "windows"))
-        GTEST_SKIP() << "a case for the other platform's start-up";
 
     std::string missing = missing_part(tool_command());
     if (!missing.empty())
         GTEST_SKIP() << missing;
 
     std::string expected;
-    for (char ch : c.output)
+    for (char ch : windows ? c.windows_output.value_or(c.output) : c.output)
         expected += ch == '\n' && windows ? "\r\n" : std::string(1, ch);
 
     Result r = run(c);
-    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.status, windows ? c.windows_status.value_or(c.status) : c.status);
     EXPECT_TRUE(r.out == expected) << hex_difference(expected, r.out);
     EXPECT_EQ(r.err, "") << "nothing goes to standard error";
 }
