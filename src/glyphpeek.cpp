@@ -176,23 +176,18 @@ static void print_typed(const S_TYPED *t)
     std::fwrite(t->digits, 1, t->ndigits, stdout);
 }
 
-static void out_of_range_end(int32_t last)
-{
-    if (last >= 0)
-        std::printf("] (0 - %d)\n", static_cast<int>(last));
-    else
-        std::printf("] (no glyph)\n");
-}
-
-// Prints the Out of range line for a number longer than ten significant
-// digits, copying the rest of its digits straight from input.
-static void out_of_range_long(const S_TYPED *t, S_INPUT *in, int32_t last)
+// Prints the Out of range line for the number typed so far, copying the
+// rest of its digits, if any, straight from input.
+static void out_of_range(const S_TYPED *t, S_INPUT *in, int32_t last)
 {
     std::printf("Out of range : offset[");
     print_typed(t);
     while (is_digit(input_peek(in)))
         std::putchar(input_take(in));
-    out_of_range_end(last);
+    if (last >= 0)
+        std::printf("] (0 - %d)\n", static_cast<int>(last));
+    else
+        std::printf("] (no glyph)\n");
 }
 
 int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset, S_INPUT *in)
@@ -226,18 +221,11 @@ int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset,
             t.digits[t.ndigits++] = static_cast<char>(c);
             magnitude = magnitude * 10 + (c - '0');
         }
-        if (is_digit(input_peek(in))) {
-            out_of_range_long(&t, in, last);
-            continue;
-        }
-
-        if ((t.sign != '-' || magnitude == 0) && magnitude <= last) {
+        bool fits = !is_digit(input_peek(in));
+        if (fits && (t.sign != '-' || magnitude == 0) && magnitude <= last)
             draw_glyph(image, start_offset, static_cast<int32_t>(magnitude));
-        } else {
-            std::printf("Out of range : offset[");
-            print_typed(&t);
-            out_of_range_end(last);
-        }
+        else
+            out_of_range(&t, in, last);
     }
 
     // End of input: finish the prompt's line, and tell a lost dump apart.
