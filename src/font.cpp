@@ -12,10 +12,15 @@ S_FONT::S_FONT() : name(new char[NAME_LEN + 1]), width(0), height(0) {}
 
 S_FONT::~S_FONT() { delete[] name; }
 
+void copy_name(const unsigned char *image, char *out)
+{
+    std::strncpy(out, reinterpret_cast<const char *>(image + NAME_OFFSET), NAME_LEN);
+    out[NAME_LEN] = '\0';
+}
+
 void take_header(const unsigned char *image)
 {
-    std::strncpy(sFont.name, reinterpret_cast<const char *>(image + NAME_OFFSET), NAME_LEN);
-    sFont.name[NAME_LEN] = '\0';
+    copy_name(image, sFont.name);
     sFont.width = image[WIDTH_OFFSET];
     sFont.height = image[HEIGHT_OFFSET];
     sFont.glyph_bytes = row_bytes(sFont.width) * sFont.height;
@@ -53,4 +58,92 @@ int32_t last_glyph(std::size_t nread, int start_offset, int glyph_bytes)
     // At most 1 MiB of glyph data, so the count fits easily.
     std::size_t count = (nread - start_offset) / glyph_bytes;
     return static_cast<int32_t>(count) - 1;
+}
+
+/* ---- the format's own reading ---- */
+
+long block_glyphs(unsigned first, unsigned last) { return first <= last ? long(last) - first + 1 : 0; }
+
+// The count that makes the file's size match its blocks exactly: tnum when
+// it does, else tnum + 256 k (k >= 1) when exactly one such count does, else
+// tnum. Entries past tnum are read only where the file holds them.
+static long repaired_count(const unsigned char *image, std::size_t size, int tnum, int glyph_bytes)
+{
+    long fits = -1, found = 0;
+    std::size_t glyphs = 0; // glyphs of the blocks so far
+    for (long n = 0; BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n) <= size; n++) {
+        if (n % 256 == tnum) {
+            std::size_t table_end = BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n);
+            if (table_end + glyphs * glyph_bytes == size) {
+                if (n == tnum)
+                    return tnum;
+                fits = n;
+                found++;
+            }
+        }
+        if (BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n) + 4 > size)
+            break;
+        glyphs += block_glyphs(block_start(image, n), block_end(image, n));
+    }
+    return found == 1 ? fits : tnum;
+}
+
+S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING reading)
+{
+    S_LAYOUT l{};
+    l.size = reading == READ_AS_GLYPHPEEK && size > IMAGE_SIZE ? IMAGE_SIZE : size;
+    l.tnum = block_count(image);
+    int glyph_bytes = row_bytes(image[WIDTH_OFFSET]) * image[HEIGHT_OFFSET];
+    l.single_byte = reading == READ_BY_CODE_TYPE && image[CODE_TYPE_OFFSET] == CODE_TYPE_SINGLE;
+    if (l.single_byte) {
+        l.nblocks = 1;
+        l.start_offset = SINGLE_BYTE_START;
+        l.nglyphs = 256;
+        return l;
+    }
+    l.nblocks = reading == READ_BY_CODE_TYPE ? repaired_count(image, l.size, l.tnum, glyph_bytes) : l.tnum;
+    l.count_repaired = l.nblocks != l.tnum;
+    l.start_offset = BLOCKS_OFFSET + 4 * static_cast<std::size_t>(l.nblocks);
+    for (long i = 0; i < l.nblocks; i++)
+        l.nglyphs += block_glyphs(block_start(image, i), block_end(image, i));
+    return l;
+}
+
+unsigned layout_block_start(const unsigned char *image, const S_LAYOUT &l, long i)
+{
+    return l.single_byte ? 0x00 : block_start(image, i);
+}
+
+unsigned layout_block_end(const unsigned char *image, const S_LAYOUT &l, long i)
+{
+    return l.single_byte ? 0xFF : block_end(image, i);
+}
+
+long ordinal_of_code(const unsigned char *image, const S_LAYOUT &l, unsigned code)
+{
+    long before = 0;
+    for (long i = 0; i < l.nblocks; i++) {
+        unsigned first = layout_block_start(image, l, i), last = layout_block_end(image, l, i);
+        if (first <= code && code <= last)
+            return before + (code - first);
+        before += block_glyphs(first, last);
+    }
+    return -1;
+}
+
+unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n)
+{
+    for (long i = 0; i < l.nblocks; i++) {
+        unsigned first = layout_block_start(image, l, i), last = layout_block_end(image, l, i);
+        long count = block_glyphs(first, last);
+        if (n < count)
+            return first + static_cast<unsigned>(n);
+        n -= count;
+    }
+    return 0;
+}
+
+bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes)
+{
+    return n >= 0 && l.start_offset + (static_cast<std::size_t>(n) + 1) * glyph_bytes <= l.size;
 }

@@ -1,5 +1,8 @@
-// The FONTX font image as glyphpeek reads it: the font record, the header
-// fields taken from fixed offsets, and where each glyph lies.
+// The FONTX font image: the header fields taken from fixed offsets, the block
+// table, and where each glyph lies. glyphpeek reads every file one fixed way
+// (double-byte layout, first 1 MiB, block count as written) into its record
+// sFont; fontx reads a file as the format defines it (S_LAYOUT). Both use the
+// same field functions; the reading is the caller's choice.
 //
 // Nothing here prints or exits; every function reads only the image bytes it
 // is told about.
@@ -8,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The file image holds the first bytes of the font file, up to 1 MiB.
 constexpr std::size_t IMAGE_SIZE = 0x100000;
@@ -17,6 +21,7 @@ constexpr std::size_t NAME_OFFSET = 6;   // 8 bytes, NUL-padded
 constexpr std::size_t NAME_LEN = 8;
 constexpr std::size_t WIDTH_OFFSET = 14;  // 1 byte, dots
 constexpr std::size_t HEIGHT_OFFSET = 15; // 1 byte, dots
+constexpr std::size_t CODE_TYPE_OFFSET = 16; // 1 byte: 0 single-byte, 1 double-byte
 constexpr std::size_t TNUM_OFFSET = 17;   // 1 byte, number of code blocks
 constexpr std::size_t BLOCKS_OFFSET = 18; // 4 bytes per block
 
@@ -43,6 +48,10 @@ public:
 
 extern S_FONT sFont;
 
+// The name field's bytes up to the first NUL, at most 8, copied into out
+// with NULs after them: out must hold NAME_LEN + 1 bytes.
+void copy_name(const unsigned char *image, char *out);
+
 // Fills sFont from the header. The image must hold at least HEADER_MAX
 // bytes; bytes past the end of the file read as zero.
 void take_header(const unsigned char *image);
@@ -65,5 +74,56 @@ std::size_t glyph_offset(int start_offset, int32_t n, int glyph_bytes);
 // the file, or -1 when there is none. A glyph of 0 bytes fits anywhere past
 // the block table, so then every ordinal up to INT32_MAX counts.
 int32_t last_glyph(std::size_t nread, int start_offset, int glyph_bytes);
+
+/* ---- the format's own reading ---- */
+
+// Single-byte fonts hold 256 glyphs, codes 0x00-0xFF, from this offset.
+constexpr std::size_t SINGLE_BYTE_START = 17;
+
+// Code types as the format defines them.
+constexpr int CODE_TYPE_SINGLE = 0;
+constexpr int CODE_TYPE_DOUBLE = 1;
+
+// How a program reads a file: glyphpeek's fixed way, or the format's.
+enum S_READING {
+    READ_AS_GLYPHPEEK, // double-byte layout, block count as written, first 1 MiB
+    READ_BY_CODE_TYPE, // single- or double-byte by the code type, the whole
+                       // file, an overflowed block count repaired
+};
+
+// Where the parts of one file lie, as one reading sees them.
+struct S_LAYOUT {
+    bool single_byte;          // glyphs from offset 17, codes 0x00-0xFF, no table
+    int tnum;                  // offset 17: the count byte as written
+    long nblocks;              // blocks read (tnum, or the repaired count)
+    bool count_repaired;       // nblocks != tnum: the count byte overflowed
+    std::size_t start_offset;  // glyph 0
+    long nglyphs;              // glyphs the blocks announce (256 when single-byte)
+    std::size_t size;          // bytes of the file that the reading takes
+};
+
+// The largest file fontx reads: far beyond any real FONTX file.
+constexpr std::size_t FONTX_MAX_FILE = 64u << 20;
+
+// Reads the layout of the file whose first size bytes are in image. The
+// image must hold at least max(size, HEADER_MAX) bytes, zero past the file.
+// READ_AS_GLYPHPEEK takes at most IMAGE_SIZE bytes of the file.
+S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING reading);
+
+// Block i of the layout, as (first, last) codes: one block 0x00-0xFF for a
+// single-byte font. A block whose first code is above its last holds no glyph.
+unsigned layout_block_start(const unsigned char *image, const S_LAYOUT &l, long i);
+unsigned layout_block_end(const unsigned char *image, const S_LAYOUT &l, long i);
+long block_glyphs(unsigned first, unsigned last);
+
+// The ordinal of the glyph for code, or -1 when no block holds it (the first
+// block that holds it wins).
+long ordinal_of_code(const unsigned char *image, const S_LAYOUT &l, unsigned code);
+
+// The code of glyph n (0 <= n < nglyphs).
+unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n);
+
+// Whether glyph n's bytes lie wholly within the file.
+bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes);
 
 #endif

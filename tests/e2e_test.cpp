@@ -6,6 +6,7 @@
 // GLYPHPEEK_TARGET=windows, then expects each line feed as CR LF and the
 // Windows start-up's wildcard expansion.
 #include "fontx_file.h"
+#include "run_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -317,78 +318,11 @@ std::string missing_part(const std::vector<std::string> &command)
 
 bool on_windows() { return target == "windows"; }
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), bytes.size());
-    ASSERT_TRUE(out.good()) << path;
-}
-
-struct Result {
-    std::string out, err;
-    int status;
-};
-
 Result run(const Case &c)
 {
-    std::string in = fixture_dir + "/.stdin", out = fixture_dir + "/.stdout", err = fixture_dir + "/.stderr";
-    write_file(in, c.input);
     std::vector<std::string> argv = tool_command();
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char *> args;
-        for (auto &a : argv)
-            args.push_back(&a[0]);
-        args.push_back(nullptr);
-        int fd0 = open(in.c_str(), O_RDONLY);
-        int fd1 = open(c.full_stdout ? "/dev/full" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string dir = fixture_dir + "/" + c.dir;
-        if (fd0 < 0 || fd1 < 0 || fd2 < 0 || dup2(fd0, 0) < 0 || dup2(fd1, 1) < 0 || dup2(fd2, 2) < 0 ||
-            chdir(dir.c_str()) != 0)
-            _exit(126);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Result r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = c.full_stdout ? "" : read_file(out);
-    r.err = read_file(err);
-    return r;
-}
-
-// On a mismatch: both sides as hex around the first differing byte.
-std::string hex_difference(const std::string &expected, const std::string &actual)
-{
-    std::size_t at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-        at++;
-    std::size_t from = at < 16 ? 0 : at - 16;
-    auto dump = [from](const std::string &s) {
-        std::string line;
-        char hex[4];
-        for (std::size_t i = from; i < s.size() && i < from + 48; i++) {
-            std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned char>(s[i]));
-            line += hex;
-        }
-        return line;
-    };
-    return "first difference at byte " + std::to_string(at) + " (expected " +
-           std::to_string(expected.size()) + " bytes, got " + std::to_string(actual.size()) +
-           ")\nexpected from byte " + std::to_string(from) + ": " + dump(expected) +
-           "\nactual   from byte " + std::to_string(from) + ": " + dump(actual);
+    return run_tool(argv, c.input, fixture_dir + "/" + c.dir, fixture_dir, c.full_stdout ? "/dev/full" : "");
 }
 
 class Fixtures : public ::testing::Environment {
@@ -401,7 +335,7 @@ public:
         for (const char *sub : {"/default", "/empty", "/wild"})
             mkdir((fixture_dir + sub).c_str(), 0755);
         for (const auto &f : fixtures())
-            write_file(fixture_dir + "/" + f.first, f.second);
+            ASSERT_TRUE(write_file(fixture_dir + "/" + f.first, f.second)) << f.first;
     }
     void TearDown() override
     {

@@ -1,0 +1,34 @@
+// Characters and character codes in one encoding, through iconv(3). A
+// character's code is its bytes in the encoding read as one big-endian
+// number: 0x82A0 is あ in CP932, 0x3042 in UCS-2BE.
+#ifndef GLYPHPEEK_ENCODING_H
+#define GLYPHPEEK_ENCODING_H
+
+#include <iconv.h>
+#include <string>
+
+struct S_CODEC {
+    std::string name;  // the encoding, as iconv(3) names it
+    iconv_t to_utf8;   // the encoding to UTF-8
+    iconv_t from_utf8; // UTF-8 to the encoding
+};
+
+// Opens both directions; false with a message in err for an encoding that
+// iconv does not know.
+bool codec_open(S_CODEC *c, const std::string &name, std::string *err);
+void codec_close(S_CODEC *c);
+
+// The UTF-8 of the one character whose code is code, or "" where the
+// encoding has none. Codes are tried as 1 to 4 bytes, the fewest first, so
+// that 0x41 is A in CP932 and, as 00 41, in UCS-2BE too.
+std::string char_of_code(S_CODEC *c, unsigned long code);
+
+// The code of the one UTF-8 character in utf8, or false where the encoding
+// has no such character.
+bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code);
+
+// The length of the UTF-8 sequence that starts s[at], or 0 where it is not
+// valid UTF-8 (a stray, overlong or truncated sequence, a surrogate).
+std::size_t utf8_length(const std::string &s, std::size_t at);
+
+#endif

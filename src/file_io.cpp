@@ -1,0 +1,112 @@
+#include "file_io.h"
+
+#include "font.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err)
+{
+    int fd = path == "-" ? 0 : open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        *err = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        *err = std::strerror(EISDIR);
+        if (fd != 0)
+            close(fd);
+        return false;
+    }
+    bytes->clear();
+    bool ok = true;
+    for (;;) {
+        std::size_t have = bytes->size();
+        bytes->resize(have + (1 << 16));
+        ssize_t n = read(fd, bytes->data() + have, 1 << 16);
+        bytes->resize(have + (n > 0 ? n : 0));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *err = std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes->size() > max) {
+            *err = "larger than " + std::to_string(max >> 20) + " MiB: not a FONTX file";
+            ok = false;
+            break;
+        }
+    }
+    if (fd != 0)
+        close(fd);
+    return ok;
+}
+
+bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err)
+{
+    if (!read_whole(path, FONTX_MAX_FILE, image, err))
+        return false;
+    *size = image->size();
+    if (image->size() < HEADER_MAX)
+        image->resize(HEADER_MAX, 0);
+    return true;
+}
+
+static bool write_fd(int fd, const std::string &bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
+{
+    if (path == "-") {
+        std::fflush(stdout);
+        if (!write_fd(1, bytes)) {
+            *err = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0) {
+        *err = std::strerror(errno);
+        return false;
+    }
+    // A new file gets the usual mode, as the shell's > would give it.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0 && write_fd(fd, bytes) && fsync(fd) == 0;
+    int saved = errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    *err = std::strerror(ok ? errno : saved);
+    unlink(temp.c_str());
+    return false;
+}
+
+bool finish_stdout(std::string *err)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        *err = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    return true;
+}

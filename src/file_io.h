@@ -1,0 +1,30 @@
+// The file chores of fontx: reading a font file whole with a clear error,
+// writing a file through a temporary name and a rename, and checked writes
+// to standard output. Errors come back as text; nothing here prints or exits.
+#ifndef GLYPHPEEK_FILE_IO_H
+#define GLYPHPEEK_FILE_IO_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Reads the whole file at path (- for standard input) into bytes, refusing
+// files of more than max bytes. On failure returns false with the reason in
+// err ("No such file or directory", "Is a directory", ...).
+bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err);
+
+// Reads a font file as the fontx verbs do: whole, at most FONTX_MAX_FILE
+// bytes, into an image zero-padded to at least HEADER_MAX bytes. size is the
+// file's own length.
+bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err);
+
+// Writes bytes to path through a temporary file beside it, renamed into
+// place only once everything is written and synced: a failed write leaves
+// no file and the old one, if any, as it was. Path - writes to standard output.
+bool write_replacing(const std::string &path, const std::string &bytes, std::string *err);
+
+// Flushes standard output and tells whether everything written to it went
+// out; false with the reason in err after a write error (a full disk).
+bool finish_stdout(std::string *err);
+
+#endif

@@ -1,0 +1,33 @@
+// fontx: a toolbox for FONTX bitmap font files, read as the format defines
+// them: by code type, the whole file, an overflowed block count repaired.
+// The verbs are in one table (fontx_verbs.cpp); each has a file of its own.
+#include "fontx_verbs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef FONTX_VERSION
+#define FONTX_VERSION "unknown"
+#endif
+
+int main(int argc, char *argv[])
+{
+    // Help and version first: they need no verb.
+    if (argc == 1 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        print_usage(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("fontx %s\n", FONTX_VERSION);
+        return 0;
+    }
+
+    // Then the verb, which does the rest.
+    const S_VERB *verb = find_verb(argv[1]);
+    if (verb == nullptr) {
+        std::fprintf(stderr, "fontx: unknown verb '%s'\n\n", argv[1]);
+        print_usage(stderr);
+        return 2;
+    }
+    return verb->run(argc - 1, argv + 1);
+}

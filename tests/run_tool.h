@@ -1,0 +1,91 @@
+// Runs a built program the way the end-to-end tables do: given arguments,
+// standard input and working folder, its standard output, standard error
+// and exit status captured. Shared by every program's table.
+#ifndef GLYPHPEEK_RUN_TOOL_H
+#define GLYPHPEEK_RUN_TOOL_H
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), bytes.size());
+    return out.good();
+}
+
+struct Result {
+    std::string out, err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+// Runs argv in dir with input on standard input; scratch is a folder for the
+// captured streams. stdout_path, when given, replaces the captured standard
+// output (as /dev/full), and out is then empty.
+inline Result run_tool(std::vector<std::string> argv, const std::string &input, const std::string &dir,
+                       const std::string &scratch, const std::string &stdout_path = "")
+{
+    std::string in = scratch + "/.stdin", out = scratch + "/.stdout", err = scratch + "/.stderr";
+    write_file(in, input);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char *> args;
+        for (auto &a : argv)
+            args.push_back(&a[0]);
+        args.push_back(nullptr);
+        int fd0 = open(in.c_str(), O_RDONLY);
+        int fd1 = open(stdout_path.empty() ? out.c_str() : stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd0 < 0 || fd1 < 0 || fd2 < 0 || dup2(fd0, 0) < 0 || dup2(fd1, 1) < 0 || dup2(fd2, 2) < 0 ||
+            chdir(dir.c_str()) != 0)
+            _exit(126);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = stdout_path.empty() ? read_file(out) : "";
+    r.err = read_file(err);
+    return r;
+}
+
+// On a mismatch: both sides as hex around the first differing byte.
+inline std::string hex_difference(const std::string &expected, const std::string &actual)
+{
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        at++;
+    std::size_t from = at < 16 ? 0 : at - 16;
+    auto dump = [from](const std::string &s) {
+        std::string line;
+        char hex[4];
+        for (std::size_t i = from; i < s.size() && i < from + 48; i++) {
+            std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned char>(s[i]));
+            line += hex;
+        }
+        return line;
+    };
+    return "first difference at byte " + std::to_string(at) + " (expected " + std::to_string(expected.size()) +
+           " bytes, got " + std::to_string(actual.size()) + ")\nexpected from byte " + std::to_string(from) + ": " +
+           dump(expected) + "\nactual   from byte " + std::to_string(from) + ": " + dump(actual);
+}
+
+#endif
