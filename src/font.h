@@ -123,6 +123,14 @@ long ordinal_of_code(const unsigned char *image, const S_LAYOUT &l, unsigned cod
 // The code of glyph n (0 <= n < nglyphs).
 unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n);
 
+// Whether dot (x, y) of a glyph is inked: the glyph's rows are row_size
+// bytes each, the most significant bit of a byte its leftmost dot. x may lie
+// in the padding beyond the width.
+inline bool dot_at(const unsigned char *glyph, int row_size, int x, int y)
+{
+    return glyph[y * row_size + x / 8] & (0x80 >> x % 8);
+}
+
 // Whether glyph n's bytes lie wholly within the file.
 bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes);
 
