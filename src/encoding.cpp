@@ -65,6 +65,14 @@ std::string char_of_code(S_CODEC *c, unsigned long code)
     return "";
 }
 
+std::string face_of_code(S_CODEC *c, unsigned long code)
+{
+    std::string utf8 = char_of_code(c, code);
+    unsigned char b0 = utf8.empty() ? 0 : utf8[0], b1 = utf8.size() < 2 ? 0 : utf8[1];
+    bool control = utf8.empty() || b0 < 0x20 || b0 == 0x7F || (b0 == 0xC2 && b1 < 0xA0);
+    return control ? "" : utf8;
+}
+
 bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
 {
     std::string bytes;

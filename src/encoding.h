@@ -23,6 +23,11 @@ void codec_close(S_CODEC *c);
 // that 0x41 is A in CP932 and, as 00 41, in UCS-2BE too.
 std::string char_of_code(S_CODEC *c, unsigned long code);
 
+// The character of code as fontx prints it: char_of_code's, but "" for a
+// control character (C0, DEL, C1), which has no face and would break a line
+// or a column.
+std::string face_of_code(S_CODEC *c, unsigned long code);
+
 // The code of the one UTF-8 character in utf8, or false where the encoding
 // has no such character.
 bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code);
