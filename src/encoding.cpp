@@ -1,5 +1,10 @@
 #include "encoding.h"
 
+#include <algorithm>
+#include <cerrno>
+
+static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
+
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
 {
     c->name = name;
@@ -7,9 +12,12 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
     c->from_utf8 = iconv_open(name.c_str(), "UTF-8");
     if (c->to_utf8 == reinterpret_cast<iconv_t>(-1) || c->from_utf8 == reinterpret_cast<iconv_t>(-1)) {
         codec_close(c);
-        *err = "unknown encoding " + name;
+        *err = "unknown encoding '" + name + "' (iconv -l lists the known ones)";
         return false;
     }
+    bool incomplete;
+    if (!convert(c->from_utf8, "\n", 1, &c->line_feed, &incomplete))
+        c->line_feed.clear();
     return true;
 }
 
@@ -22,15 +30,28 @@ void codec_close(S_CODEC *c)
     }
 }
 
-// Converts all of in, or returns false; the converter is reset either way.
-static bool convert(iconv_t cd, const std::string &in, std::string *out)
+// Converts all of in, or returns false with *incomplete telling whether
+// the bytes stopped inside their first sequence (a longer form may still
+// convert) rather than at an invalid one or after a character. The converter is left in its initial state.
+static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete)
 {
-    char buf[32];
-    char *src = const_cast<char *>(in.data()), *dst = buf;
-    std::size_t inleft = in.size(), outleft = sizeof buf;
-    bool ok = iconv(cd, &src, &inleft, &dst, &outleft) != static_cast<std::size_t>(-1) && inleft == 0 &&
+    // Room for any character of any encoding in UTF-8, and for runs of codes.
+    char small[32];
+    static thread_local std::vector<char> large;
+    if (4 * len + 8 > sizeof small && large.size() < 4 * len + 8)
+        large.resize(4 * len + 8);
+    char *buf = 4 * len + 8 > sizeof small ? large.data() : small;
+    char *src = const_cast<char *>(in), *dst = buf;
+    std::size_t outleft = 4 * len + 8 > sizeof small ? large.size() : sizeof small;
+    errno = 0;
+    // The flush after the bytes also returns a stateful converter to its
+    // initial state; only a failure needs the reset.
+    bool ok = iconv(cd, &src, &len, &dst, &outleft) != static_cast<std::size_t>(-1) && len == 0 &&
               iconv(cd, nullptr, nullptr, &dst, &outleft) != static_cast<std::size_t>(-1);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // Characters before the stop mean the bytes were not one sequence.
+    *incomplete = !ok && dst == buf && (errno == EINVAL || (errno == 0 && len > 0));
+    if (!ok)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out->assign(buf, dst - buf);
     return ok;
 }
@@ -54,32 +75,85 @@ std::size_t utf8_length(const std::string &s, std::size_t at)
 std::string char_of_code(S_CODEC *c, unsigned long code)
 {
     int fewest = code > 0xFFFFFF ? 4 : code > 0xFFFF ? 3 : code > 0xFF ? 2 : 1;
+    char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+                     static_cast<char>(code)};
+    std::string utf8;
     for (int n = fewest; n <= 4; n++) {
-        std::string bytes;
-        for (int i = n - 1; i >= 0; i--)
-            bytes += static_cast<char>(code >> (8 * i) & 0xFF);
-        std::string utf8;
-        if (convert(c->to_utf8, bytes, &utf8) && !utf8.empty() && utf8_length(utf8, 0) == utf8.size())
-            return utf8;
+        bool incomplete;
+        if (convert(c->to_utf8, bytes + 4 - n, n, &utf8, &incomplete))
+            return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
+        // Only bytes that stop inside a sequence can become one character
+        // with zero bytes before them, as 41 does in UCS-4 (00 00 00 41).
+        if (!incomplete)
+            break;
     }
     return "";
+}
+
+// Whether the one character utf8 is a control character: C0, DEL or C1.
+static bool is_control(const std::string &utf8)
+{
+    unsigned char b0 = utf8.empty() ? 0 : utf8[0], b1 = utf8.size() < 2 ? 0 : utf8[1];
+    return b0 < 0x20 || b0 == 0x7F || (b0 == 0xC2 && b1 < 0xA0);
 }
 
 std::string face_of_code(S_CODEC *c, unsigned long code)
 {
     std::string utf8 = char_of_code(c, code);
-    unsigned char b0 = utf8.empty() ? 0 : utf8[0], b1 = utf8.size() < 2 ? 0 : utf8[1];
-    bool control = utf8.empty() || b0 < 0x20 || b0 == 0x7F || (b0 == 0xC2 && b1 < 0xA0);
-    return control ? "" : utf8;
+    return is_control(utf8) ? "" : utf8;
 }
 
 bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
 {
     std::string bytes;
-    if (utf8.empty() || !convert(c->from_utf8, utf8, &bytes) || bytes.empty() || bytes.size() > 4)
+    bool incomplete;
+    if (utf8.empty() || !convert(c->from_utf8, utf8.data(), utf8.size(), &bytes, &incomplete) || bytes.empty() ||
+        bytes.size() > 4)
         return false;
     *code = 0;
     for (unsigned char b : bytes)
         *code = *code << 8 | b;
     return true;
+}
+
+void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces)
+{
+    faces->resize(last - first + 1);
+    const unsigned long RUN = 64;
+    std::string in, out, back;
+    for (unsigned long from = first; from <= last; from += RUN) {
+        unsigned long to = std::min(last, from + RUN - 1);
+        bool incomplete, done = false;
+        if (!c->line_feed.empty()) {
+            // Each code's fewest bytes, then a line feed: converted at once,
+            // the line feeds part the characters again.
+            in.clear();
+            for (unsigned long code = from; code <= to; code++) {
+                for (int i = code > 0xFFFFFF ? 3 : code > 0xFFFF ? 2 : code > 0xFF ? 1 : 0; i >= 0; i--)
+                    in += static_cast<char>(code >> (8 * i) & 0xFF);
+                in += c->line_feed;
+            }
+            done = convert(c->to_utf8, in.data(), in.size(), &out, &incomplete) &&
+                   convert(c->from_utf8, out.data(), out.size(), &back, &incomplete) && back == in;
+            std::size_t at = 0;
+            for (unsigned long code = from; done && code <= to; code++) {
+                std::size_t end = out.find('\n', at);
+                if (end == std::string::npos) {
+                    done = false;
+                    break;
+                }
+                std::string &face = (*faces)[code - first];
+                face.assign(out, at, end - at);
+                if (face.empty() || utf8_length(face, 0) != face.size())
+                    face.clear();
+                at = end + 1;
+            }
+            done = done && at == out.size();
+        }
+        for (unsigned long code = from; !done && code <= to; code++)
+            (*faces)[code - first] = char_of_code(c, code);
+        for (unsigned long code = from; code <= to; code++)
+            if (is_control((*faces)[code - first]))
+                (*faces)[code - first].clear();
+    }
 }

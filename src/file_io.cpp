@@ -17,18 +17,34 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0)
+        st.st_mode = 0;
+    if (S_ISDIR(st.st_mode)) {
         *err = std::strerror(EISDIR);
         if (fd != 0)
             close(fd);
         return false;
     }
     bytes->clear();
+    std::string too_large = "larger than " + std::to_string(max >> 20) + " MiB: not a FONTX file";
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > max) {
+        *err = too_large;
+        if (fd != 0)
+            close(fd);
+        return false;
+    }
+    // A regular file's size is known: one buffer, filled in place. Past
+    // it (a file that grows), and for pipes, the buffer doubles.
+    std::size_t room = S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<std::size_t>(st.st_size) <= max
+                           ? static_cast<std::size_t>(st.st_size) + 1
+                           : 1 << 16;
     bool ok = true;
     for (;;) {
         std::size_t have = bytes->size();
-        bytes->resize(have + (1 << 16));
-        ssize_t n = read(fd, bytes->data() + have, 1 << 16);
+        if (room == have)
+            room *= 2;
+        bytes->resize(room);
+        ssize_t n = read(fd, bytes->data() + have, room - have);
         bytes->resize(have + (n > 0 ? n : 0));
         if (n < 0 && errno == EINTR)
             continue;
@@ -40,7 +56,7 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         if (n == 0)
             break;
         if (bytes->size() > max) {
-            *err = "larger than " + std::to_string(max >> 20) + " MiB: not a FONTX file";
+            *err = too_large;
             ok = false;
             break;
         }

@@ -28,12 +28,13 @@ void cell_line(const S_FRAMED &g, int line, int width, int height, int row_size,
             out->append(dot_at(g.glyph, row_size, x, line) ? "\u2588\u2588" : "  ");
         out->push_back('|');
         const unsigned char *row = g.glyph + line * row_size;
-        for (int b = 0; b < row_size; b++) {
+        if (row_size > 0)
             out->push_back(' ');
+        for (int b = 0; b < row_size; b++) {
             out->push_back(HEX[row[b] >> 4]);
             out->push_back(HEX[row[b] & 15]);
         }
-        used = 2 * width + 2 + 3 * row_size;
+        used = 2 * width + 2 + (row_size > 0) + 2 * row_size;
     }
     if (!last)
         out->append(std::max(0, cell - used) + 2, ' ');
@@ -44,7 +45,7 @@ void cell_line(const S_FRAMED &g, int line, int width, int height, int row_size,
 void draw_framed(const std::vector<S_FRAMED> &glyphs, int width, int height, int row_size, int columns,
                  std::string *out)
 {
-    int cell = 2 * width + 2 + 3 * row_size;
+    int cell = 2 * width + 2 + (row_size > 0) + 2 * row_size;
     for (const S_FRAMED &g : glyphs)
         cell = std::max(cell, g.label_width);
     std::size_t across = std::max(1, (columns + 2) / (cell + 2));

@@ -1,7 +1,8 @@
 // Glyphs drawn for a UTF-8 terminal, as fontx show draws them: each one
 // under its label, two columns a dot ("██" inked, two spaces blank), inside
 // a frame of ASCII characters that shows its true width and height, with
-// each row's bytes in hex beside it, padding bits included. Glyphs stand
+// each row's bytes in hex beside it as one number (3FE0), padding bits
+// included. Glyphs stand
 // side by side, as many as the line has room for.
 #ifndef GLYPHPEEK_GLYPH_FRAMES_H
 #define GLYPHPEEK_GLYPH_FRAMES_H

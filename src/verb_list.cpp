@@ -6,7 +6,35 @@
 #include "encoding.h"
 #include "findings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+// Number formatting by hand, into a line buffer: snprintf per field would
+// cost more than all the rest of the listing.
+static char *put_decimal(char *p, unsigned long long n)
+{
+    char buf[24], *d = buf + sizeof buf;
+    do
+        *--d = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    std::size_t len = buf + sizeof buf - d;
+    std::memcpy(p, d, len);
+    return p + len;
+}
+
+static char *put_hex(char *p, unsigned long long n, int digits)
+{
+    char buf[24], *end = buf + sizeof buf, *d = end;
+    while (n != 0 || end - d < digits) {
+        *--d = "0123456789ABCDEF"[n & 15];
+        n >>= 4;
+    }
+    *p++ = '0';
+    *p++ = 'x';
+    std::memcpy(p, d, end - d);
+    return p + (end - d);
+}
 
 int verb_list(int argc, char *argv[])
 {
@@ -33,18 +61,30 @@ int verb_list(int argc, char *argv[])
     // The index, block by block, in one buffer.
     const S_LAYOUT &l = f.layout;
     std::string out;
-    out.reserve(static_cast<std::size_t>(l.nglyphs < 0x100000 ? l.nglyphs : 0x100000) * 24);
+    out.reserve((1 << 18) + 80);
     long n = 0;
-    char buf[64];
+    int digits = l.single_byte ? 2 : 4;
+    std::vector<std::string> faces;
+    const unsigned long RUN = 4096; // codes whose characters are looked up at once
     for (long i = 0; i < l.nblocks && glyph_in_file(l, n, l.glyph_bytes); i++) {
         unsigned first = layout_block_start(f.image.data(), l, i), last = layout_block_end(f.image.data(), l, i);
         for (unsigned long code = first; code <= last && glyph_in_file(l, n, l.glyph_bytes); code++, n++) {
-            int len = std::snprintf(buf, sizeof buf, "%ld\t%s\t", n, code_text(l, code).c_str());
-            out.append(buf, len);
-            out += face_of_code(&codec, code);
-            len = std::snprintf(buf, sizeof buf, "\t0x%zX\n", layout_glyph_offset(l, n));
-            out.append(buf, len);
-            if (out.size() >= 1 << 20) {
+            if ((code - first) % RUN == 0)
+                faces_of_codes(&codec, code, std::min<unsigned long>(last, code + RUN - 1), &faces);
+            // A line: two numbers of at most 20 digits, a face of at most 4
+            // bytes, an offset, tabs and a line feed.
+            char line[80], *p = put_decimal(line, n);
+            *p++ = '\t';
+            p = put_hex(p, code, digits);
+            *p++ = '\t';
+            const std::string &face = faces[(code - first) % RUN];
+            std::memcpy(p, face.data(), face.size());
+            p += face.size();
+            *p++ = '\t';
+            p = put_hex(p, layout_glyph_offset(l, n), 1);
+            *p++ = '\n';
+            out.append(line, p - line);
+            if (out.size() >= 1 << 18) {
                 std::fwrite(out.data(), 1, out.size(), stdout);
                 out.clear();
             }
