@@ -10,7 +10,7 @@ const S_VERB VERBS[] = {
     {"check", verb_check, "[-v] FONT...", "report what is wrong with font files"},
     {"find", verb_find, "[--encoding NAME] FONT [ITEM...]", "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "[--encoding NAME] FONT", "list every glyph: ordinal, code, character, offset"},
-    {"show", verb_show, "[--encoding NAME] FONT ITEM...", "draw glyphs on a UTF-8 terminal"},
+    {"show", verb_show, "[--encoding NAME] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
@@ -132,14 +132,19 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
     return true;
 }
 
+std::string item_name(const S_FONT_FILE &f, const S_ITEM &item)
+{
+    std::string code = code_text(f.layout, item.code);
+    return item.utf8.empty() ? "code " + code : item.label + ", code " + code + ",";
+}
+
 long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item)
 {
     if (!item.ok) {
         say(f.path, item.label + " " + item.error);
         return -1;
     }
-    std::string code = code_text(f.layout, item.code);
-    std::string named = item.utf8.empty() ? "code " + code : item.label + ", code " + code + ",";
+    std::string named = item_name(f, item);
     long n = item.code <= 0xFFFF ? index[item.code] : -1;
     if (n < 0) {
         say(f.path, named + " is not in the font");

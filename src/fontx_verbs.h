@@ -75,6 +75,10 @@ struct S_CODEC;
 // cannot be read; *status is then the status to exit with.
 bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status);
 
+// How messages name an item that has a code: "code 0x82A0", or
+// "あ (U+3042), code 0x82A0," for a character.
+std::string item_name(const S_FONT_FILE &f, const S_ITEM &item);
+
 // The ordinal of item's glyph in f (index from index_codes), or -1 having
 // said on standard error why there is none: the item is invalid, its code
 // is in no block, or the file ends before its glyph.

@@ -48,8 +48,11 @@ int verb_find(int argc, char *argv[])
             status = 1;
             continue;
         }
+        std::string name = item_name(f, item);
+        if (name.back() != ',')
+            name += ',';
         if (layout_glyph_offset(f.layout, n + 1) > IMAGE_SIZE)
-            say(f.path, "warning: " + item.label + ", ordinal " + std::to_string(n) +
+            say(f.path, "warning: " + name + " ordinal " + std::to_string(n) +
                             ", lies beyond the first 1 MiB, which is all glyphpeek reads");
         out += std::to_string(n) + "\n";
     }
