@@ -116,44 +116,78 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
     return true;
 }
 
+// Converts as much of in as converts: *taken is the bytes taken, up to the
+// first invalid or incomplete sequence; true when that is all of them. The
+// converter is left in its initial state.
+static bool convert_prefix(iconv_t cd, const char *in, std::size_t len, std::size_t *taken, std::string *out)
+{
+    out->resize(4 * len + 8);
+    char *src = const_cast<char *>(in), *dst = &(*out)[0];
+    std::size_t inleft = len, outleft = out->size();
+    bool ok = iconv(cd, &src, &inleft, &dst, &outleft) != static_cast<std::size_t>(-1) && inleft == 0 &&
+              iconv(cd, nullptr, nullptr, &dst, &outleft) != static_cast<std::size_t>(-1);
+    if (!ok)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    *taken = len - inleft;
+    out->resize(dst - out->data());
+    return ok;
+}
+
 void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces)
 {
     faces->resize(last - first + 1);
-    const unsigned long RUN = 64;
+    auto one = [&](unsigned long code) { (*faces)[code - first] = char_of_code(c, code); };
     std::string in, out, back;
-    for (unsigned long from = first; from <= last; from += RUN) {
-        unsigned long to = std::min(last, from + RUN - 1);
-        bool incomplete, done = false;
-        if (!c->line_feed.empty()) {
-            // Each code's fewest bytes, then a line feed: converted at once,
-            // the line feeds part the characters again.
-            in.clear();
-            for (unsigned long code = from; code <= to; code++) {
-                for (int i = code > 0xFFFFFF ? 3 : code > 0xFFFF ? 2 : code > 0xFF ? 1 : 0; i >= 0; i--)
-                    in += static_cast<char>(code >> (8 * i) & 0xFF);
-                in += c->line_feed;
-            }
-            done = convert(c->to_utf8, in.data(), in.size(), &out, &incomplete) &&
-                   convert(c->from_utf8, out.data(), out.size(), &back, &incomplete) && back == in;
-            std::size_t at = 0;
-            for (unsigned long code = from; done && code <= to; code++) {
+    std::vector<std::size_t> ends; // where each code's bytes and line feed end in in
+    for (unsigned long from = first; from <= last; from += 256) {
+        unsigned long to = std::min(last, from + 255);
+        if (c->line_feed.empty()) {
+            for (unsigned long code = from; code <= to; code++)
+                one(code);
+            continue;
+        }
+        // Each code's fewest bytes, then a line feed: converted at once, the
+        // line feeds part the characters again. Where the conversion stops
+        // at a code that does not convert, the codes before it count, that
+        // one is done alone, and the conversion goes on after it.
+        in.clear();
+        ends.clear();
+        for (unsigned long code = from; code <= to; code++) {
+            for (int i = code > 0xFFFFFF ? 3 : code > 0xFFFF ? 2 : code > 0xFF ? 1 : 0; i >= 0; i--)
+                in += static_cast<char>(code >> (8 * i) & 0xFF);
+            in += c->line_feed;
+            ends.push_back(in.size());
+        }
+        for (std::size_t k = 0; k < ends.size();) {
+            std::size_t start = k == 0 ? 0 : ends[k - 1], taken;
+            convert_prefix(c->to_utf8, in.data() + start, in.size() - start, &taken, &out);
+            std::size_t whole = 0; // codes from k wholly taken
+            while (k + whole < ends.size() && ends[k + whole] <= start + taken)
+                whole++;
+            std::size_t at = 0, n = 0;
+            for (; n < whole; n++) {
                 std::size_t end = out.find('\n', at);
-                if (end == std::string::npos) {
-                    done = false;
+                if (end == std::string::npos)
                     break;
-                }
-                std::string &face = (*faces)[code - first];
+                std::string &face = (*faces)[from + k + n - first];
                 face.assign(out, at, end - at);
                 if (face.empty() || utf8_length(face, 0) != face.size())
                     face.clear();
                 at = end + 1;
             }
-            done = done && at == out.size();
+            // The characters must convert back to exactly the bytes they
+            // came from, or the codes are done again one at a time.
+            std::size_t back_taken;
+            bool trusted = whole == 0 || (n == whole && convert_prefix(c->from_utf8, out.data(), at, &back_taken, &back) &&
+                                          back.compare(0, std::string::npos, in, start, ends[k + whole - 1] - start) == 0);
+            for (std::size_t i = 0; !trusted && i < whole; i++)
+                one(from + k + i);
+            k += whole;
+            if (k < ends.size())
+                one(from + k++);
         }
-        for (unsigned long code = from; !done && code <= to; code++)
-            (*faces)[code - first] = char_of_code(c, code);
-        for (unsigned long code = from; code <= to; code++)
-            if (is_control((*faces)[code - first]))
-                (*faces)[code - first].clear();
     }
+    for (std::string &face : *faces)
+        if (is_control(face))
+            face.clear();
 }

@@ -40,10 +40,12 @@ std::string glyph_text(const unsigned char *image, const S_LAYOUT &l, long n)
 struct S_TALLY {
     long n = 0;
     std::string first;
-    void add(const std::string &what)
+    // The message is made for the first block only: a file of junk may
+    // have millions.
+    template <class F> void add(F message)
     {
         if (n++ == 0)
-            first = what;
+            first = message();
     }
     std::string text() const
     {
@@ -84,14 +86,15 @@ void block_faults(const unsigned char *image, const S_LAYOUT &l, std::vector<S_F
     for (long i = 0; i < l.nblocks; i++) {
         unsigned first = layout_block_start(image, l, i), last = layout_block_end(image, l, i);
         if (first > last) {
-            reversed.add(block_text(image, l, i) + " has its first code above its last: it holds no glyph");
+            reversed.add([&] { return block_text(image, l, i) + " has its first code above its last: it holds no glyph"; });
             continue;
         }
         if (claimed.overlaps(first, last))
-            overlapping.add(block_text(image, l, i) +
-                            " shares codes with an earlier block: those codes find the earlier glyphs");
+            overlapping.add([&] {
+                return block_text(image, l, i) + " shares codes with an earlier block: those codes find the earlier glyphs";
+            });
         else if (any && first < highest)
-            unordered.add(block_text(image, l, i) + " is out of order: an earlier block holds higher codes");
+            unordered.add([&] { return block_text(image, l, i) + " is out of order: an earlier block holds higher codes"; });
         claimed.claim(first, last);
         highest = any ? std::max(highest, last) : last;
         any = true;

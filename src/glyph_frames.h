@@ -21,4 +21,12 @@ struct S_FRAMED {
 void draw_framed(const std::vector<S_FRAMED> &glyphs, int width, int height, int row_size, int columns,
                  std::string *out);
 
+// The same in parts, for output written as it is drawn: the columns of each
+// glyph's cell, the glyphs a row holds, and the rows of glyphs from glyph
+// first (a multiple of across) to end, with the blank line before each.
+int framed_cell(const std::vector<S_FRAMED> &glyphs, int width, int row_size);
+std::size_t framed_across(int cell, int columns);
+void draw_framed_rows(const std::vector<S_FRAMED> &glyphs, std::size_t first, std::size_t end, int width, int height,
+                      int row_size, int cell, std::size_t across, std::string *out);
+
 #endif

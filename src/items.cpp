@@ -97,12 +97,16 @@ std::string quoted(const std::string &s) { return "\"" + printable(s) + "\""; }
 
 void text_items(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
 {
+    // The text as messages quote it: its first 32 bytes, made once.
+    std::string label;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t len = utf8_length(text, at);
         if (len == 0) {
+            if (label.empty())
+                label = text.size() <= 32 ? quoted(text) : quoted(text.substr(0, 32)) + "...";
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
-            out->push_back({quoted(text), "", false, 0,
+            out->push_back({label, "", false, 0,
                             "is not valid UTF-8: byte " + std::string(byte) + " at " + std::to_string(at)});
             at++;
             continue;

@@ -9,6 +9,7 @@
 #include "items.h"
 
 #include <clocale>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -91,8 +92,17 @@ int verb_show(int argc, char *argv[])
     }
     codec_close(&codec);
 
-    // The drawing, in one buffer.
+    // The drawing, in a buffer written out every few rows of glyphs.
+    int width = f.image[WIDTH_OFFSET], height = f.image[HEIGHT_OFFSET];
+    int cell = framed_cell(glyphs, width, l.row_size);
+    std::size_t across = framed_across(cell, terminal_columns());
+    std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));
     std::string out;
-    draw_framed(glyphs, f.image[WIDTH_OFFSET], f.image[HEIGHT_OFFSET], l.row_size, terminal_columns(), &out);
+    for (std::size_t first = 0; first < glyphs.size(); first += part) {
+        draw_framed_rows(glyphs, first, std::min(glyphs.size(), first + part), width, height, l.row_size, cell,
+                         across, &out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+    }
     return write_and_finish(out, status);
 }
