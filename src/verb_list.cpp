@@ -55,8 +55,10 @@ int verb_list(int argc, char *argv[])
         return 2;
     }
     S_FONT_FILE f;
-    if ((status = open_font_file(a.operands[0], &f)) != 0)
+    if ((status = open_font_file(a.operands[0], &f)) != 0) {
+        codec_close(&codec);
         return status;
+    }
 
     // The index, block by block, in one buffer.
     const S_LAYOUT &l = f.layout;
