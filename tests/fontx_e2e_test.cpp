@@ -1,6 +1,7 @@
 // End-to-end cases of fontx: the built program run on fixture fonts with
 // given arguments and standard input, its exact standard output, standard
-// error and exit status compared. Then the pipeline the README shows first:
+// error and exit status compared (FONTX_CMD runs another command, as
+// under valgrind). Then the pipeline the README shows first:
 // fontx find's ordinals typed into glyphpeek draw the characters looked up.
 #include "fontx_file.h"
 #include "run_tool.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,9 +225,21 @@ std::vector<Case> cases()
 
 std::string fixture_dir;
 
+// FONTX_CMD runs another command instead of the built program, words split
+// at spaces ("valgrind -q --error-exitcode=1 build/fontx").
+std::vector<std::string> fontx_command()
+{
+    const char *cmd = std::getenv("FONTX_CMD");
+    std::vector<std::string> words;
+    std::istringstream in(cmd != nullptr ? cmd : FONTX_BIN);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 Result run(const Case &c)
 {
-    std::vector<std::string> argv = {FONTX_BIN};
+    std::vector<std::string> argv = fontx_command();
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     return run_tool(argv, c.input, fixture_dir, fixture_dir, c.full_stdout ? "/dev/full" : "");
 }
@@ -271,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FontxEndToEnd, ::testing::ValuesIn(cases()),
 // glyphpeek, draw the same bytes as typing the ordinals of those characters.
 TEST(Pipeline, FindIntoGlyphpeekDrawsTheCharacters)
 {
-    Result find = run_tool({FONTX_BIN, "find", "sjis.fon", "あぃ\u3000"}, "", fixture_dir, fixture_dir);
+    std::vector<std::string> argv = fontx_command();
+    argv.insert(argv.end(), {"find", "sjis.fon", "あぃ\u3000"});
+    Result find = run_tool(argv, "", fixture_dir, fixture_dir);
     ASSERT_EQ(find.status, 0) << find.err;
     EXPECT_EQ(find.out, "4\n5\n0\n");
     Result piped = run_tool({GLYPHPEEK_BIN, "sjis.fon"}, find.out, fixture_dir, fixture_dir);
