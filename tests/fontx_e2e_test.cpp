@@ -3,6 +3,7 @@
 // error and exit status compared (FONTX_CMD runs another command, as
 // under valgrind). Then the pipeline the README shows first:
 // fontx find's ordinals typed into glyphpeek draw the characters looked up.
+// --write-seeds DIR writes the cases as seeds for fuzz/fontx_fuzz.cpp.
 #include "fontx_file.h"
 #include "run_tool.h"
 
@@ -304,4 +305,40 @@ TEST(Pipeline, FindIntoGlyphpeekDrawsTheCharacters)
     EXPECT_NE(piped.out.find("h\nInput offset : " + row(0x04) + row(0x84) + "Input offset : "), std::string::npos);
 }
 
+// Writes each case that reads one small fixture font as a seed for the
+// fuzz target: the font's length in 16 bits, little-endian, the font, then
+// the case's items, one a line, or its standard input.
+int write_seeds(const std::string &dir)
+{
+    auto files = fixtures();
+    int n = 0;
+    for (const Case &c : cases()) {
+        auto font = c.args.end();
+        for (auto a = c.args.begin(); a != c.args.end(); ++a)
+            if (files.count(*a) != 0 && files[*a].size() <= 0xFFFF) {
+                font = a;
+                break;
+            }
+        if (font == c.args.end())
+            continue;
+        const std::string &bytes = files[*font];
+        std::string seed = {static_cast<char>(bytes.size() & 0xFF), static_cast<char>(bytes.size() >> 8)};
+        seed += bytes;
+        for (auto a = font + 1; a != c.args.end(); ++a)
+            seed += *a + "\n";
+        seed += c.input;
+        n += write_file(dir + "/" + c.name, seed);
+    }
+    std::printf("%d seeds in %s\n", n, dir.c_str());
+    return n > 0 ? 0 : 1;
+}
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-seeds")
+        return write_seeds(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
