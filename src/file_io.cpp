@@ -5,9 +5,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Maps the pages of a fresh buffer in one call: touched one at a time by
+// the zero-fill and the read, a 1 MiB font costs 256 page faults, more
+// than all the rest of a verb's work. Where the kernel cannot, the faults
+// happen as before.
+static void prefault(unsigned char *from, std::size_t len)
+{
+#ifdef MADV_POPULATE_WRITE
+    long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0 || len < 16 * static_cast<std::size_t>(page))
+        return;
+    std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + len) / page * page;
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)len;
+#endif
+}
 
 bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err)
 {
@@ -43,6 +65,10 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         std::size_t have = bytes->size();
         if (room == have)
             room *= 2;
+        if (bytes->capacity() < room) {
+            bytes->reserve(room);
+            prefault(bytes->data() + have, bytes->capacity() - have);
+        }
         bytes->resize(room);
         ssize_t n = read(fd, bytes->data() + have, room - have);
         bytes->resize(have + (n > 0 ? n : 0));

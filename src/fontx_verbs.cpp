@@ -55,6 +55,7 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
         return 2;
     };
     bool options_end = false;
+    a->operands.reserve(argc);
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (options_end || arg.size() < 2 || arg[0] != '-') {
@@ -117,6 +118,9 @@ int write_and_finish(const std::string &out, int status)
 
 bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status)
 {
+    // Memory touched costs more than the work on it: room for the items
+    // of the operands at once (text makes more).
+    items->reserve(operands.size());
     for (std::size_t i = 1; i < operands.size(); i++)
         items_of(codec, operands[i], items);
     if (operands.size() > 1)
@@ -132,6 +136,15 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
     return true;
 }
 
+void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index)
+{
+    // The index costs 65,536 entries; a walk of the blocks costs their number.
+    if (static_cast<double>(items) * f.layout.nblocks > 1 << 20)
+        index_codes(f.image.data(), f.layout, index);
+    else
+        index->clear();
+}
+
 std::string item_name(const S_FONT_FILE &f, const S_ITEM &item)
 {
     std::string code = code_text(f.layout, item.code);
@@ -145,7 +158,9 @@ long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S
         return -1;
     }
     std::string named = item_name(f, item);
-    long n = item.code <= 0xFFFF ? index[item.code] : -1;
+    long n = item.code > 0xFFFF ? -1
+             : index.empty()    ? ordinal_of_code(f.image.data(), f.layout, static_cast<unsigned>(item.code))
+                                : index[item.code];
     if (n < 0) {
         say(f.path, named + " is not in the font");
         return -1;

@@ -79,7 +79,11 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
 // "あ (U+3042), code 0x82A0," for a character.
 std::string item_name(const S_FONT_FILE &f, const S_ITEM &item);
 
-// The ordinal of item's glyph in f (index from index_codes), or -1 having
+// The code index of f (see index_codes) where that many items make it pay,
+// else an empty one, for which glyph_of_item walks the blocks.
+void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index);
+
+// The ordinal of item's glyph in f (index from index_for), or -1 having
 // said on standard error why there is none: the item is invalid, its code
 // is in no block, or the file ends before its glyph.
 long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item);

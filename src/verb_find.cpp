@@ -40,7 +40,7 @@ int verb_find(int argc, char *argv[])
 
     // One ordinal a line; each item that has none gets a line on standard error.
     std::vector<long> index;
-    index_codes(f.image.data(), f.layout, &index);
+    index_for(f, items.size(), &index);
     std::string out;
     for (const S_ITEM &item : items) {
         long n = glyph_of_item(f, index, item);

@@ -63,9 +63,10 @@ int verb_show(int argc, char *argv[])
     // A label for each glyph found; the characters of a code are looked up once.
     const S_LAYOUT &l = f.layout;
     std::vector<long> index;
-    index_codes(f.image.data(), l, &index);
+    index_for(f, items.size(), &index);
     std::map<unsigned long, std::string> faces;
     std::vector<S_FRAMED> glyphs;
+    glyphs.reserve(items.size());
     for (const S_ITEM &item : items) {
         long n = glyph_of_item(f, index, item);
         if (n < 0) {
