@@ -134,7 +134,7 @@ void size_faults(const unsigned char *image, std::size_t size, const S_LAYOUT &l
     }
 }
 
-void padding_faults(const unsigned char *image, std::size_t size, const S_LAYOUT &l, std::vector<S_FINDING> *out)
+void padding_faults(const unsigned char *image, const S_LAYOUT &l, std::vector<S_FINDING> *out)
 {
     int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET];
     if (width % 8 == 0 || height == 0)
@@ -150,7 +150,6 @@ void padding_faults(const unsigned char *image, std::size_t size, const S_LAYOUT
                 break;
             }
     }
-    (void)size;
     if (set == 1)
         out->push_back({FINDING_FAULT, "1 glyph has padding bits set beyond its " + count(width, "dot") +
                                            " of width: " + glyph_text(image, l, first)});
@@ -238,7 +237,7 @@ std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t siz
         out.push_back({FINDING_FAULT, "the height is 0 dots: the glyphs hold nothing"});
     block_faults(image, l, &out);
     size_faults(image, size, l, &out);
-    padding_faults(image, size, l, &out);
+    padding_faults(image, l, &out);
     glyphpeek_notes(image, l, &out);
     return out;
 }

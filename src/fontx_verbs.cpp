@@ -64,7 +64,7 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
             options_end = true;
         } else if (arg == "--help" || arg == "-h") {
             print_verb_usage(verb, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+            return write_and_finish("", 0);
         } else if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
             a->verbose = true;
         } else if (arg.compare(0, 11, "--encoding=") == 0 && std::strchr(options, 'e') != nullptr) {

@@ -60,22 +60,25 @@ int verb_list(int argc, char *argv[])
         return status;
     }
 
-    // The index, block by block, in one buffer.
+    // The index, block by block, in a buffer written out as it fills.
     const S_LAYOUT &l = f.layout;
-    std::string out;
-    out.reserve((1 << 18) + 80);
+    long in_file = l.glyph_bytes == 0 ? l.nglyphs
+                                      : static_cast<long>(std::min<unsigned long long>(
+                                            l.nglyphs, (l.size - l.start_offset) / l.glyph_bytes));
+    const std::size_t SIZE = 1 << 18, LINE = 80; // a line: two numbers of at most 20 digits, a face
+                                                 // of at most 4 bytes, an offset, tabs, a line feed
+    std::vector<char> buf(SIZE + LINE);
+    char *p = buf.data();
     long n = 0;
     int digits = l.single_byte ? 2 : 4;
     std::vector<std::string> faces;
     const unsigned long RUN = 4096; // codes whose characters are looked up at once
-    for (long i = 0; i < l.nblocks && glyph_in_file(l, n, l.glyph_bytes); i++) {
+    for (long i = 0; i < l.nblocks && n < in_file; i++) {
         unsigned first = layout_block_start(f.image.data(), l, i), last = layout_block_end(f.image.data(), l, i);
-        for (unsigned long code = first; code <= last && glyph_in_file(l, n, l.glyph_bytes); code++, n++) {
+        for (unsigned long code = first; code <= last && n < in_file; code++, n++) {
             if ((code - first) % RUN == 0)
                 faces_of_codes(&codec, code, std::min<unsigned long>(last, code + RUN - 1), &faces);
-            // A line: two numbers of at most 20 digits, a face of at most 4
-            // bytes, an offset, tabs and a line feed.
-            char line[80], *p = put_decimal(line, n);
+            p = put_decimal(p, n);
             *p++ = '\t';
             p = put_hex(p, code, digits);
             *p++ = '\t';
@@ -85,13 +88,13 @@ int verb_list(int argc, char *argv[])
             *p++ = '\t';
             p = put_hex(p, layout_glyph_offset(l, n), 1);
             *p++ = '\n';
-            out.append(line, p - line);
-            if (out.size() >= 1 << 18) {
-                std::fwrite(out.data(), 1, out.size(), stdout);
-                out.clear();
+            if (static_cast<std::size_t>(p - buf.data()) >= SIZE) {
+                std::fwrite(buf.data(), 1, p - buf.data(), stdout);
+                p = buf.data();
             }
         }
     }
+    std::string out(buf.data(), p - buf.data());
     codec_close(&codec);
     if (n < l.nglyphs) {
         say(f.path, "the file ends before glyph " + std::to_string(n) + ": " + std::to_string(l.nglyphs - n) +

@@ -120,6 +120,9 @@ std::vector<Case> cases()
         {"Version", {"--version"}, "", "fontx 1.1.0\n", "", 0},
         {"UnknownVerb", {"frob"}, "", "", "fontx: unknown verb 'frob'\n\n" + USAGE, 2},
         {"VerbHelp", {"find", "--help"}, "", FIND_USAGE, "", 0},
+        {"HelpFullDevice", {"--help"}, "", "", "fontx: standard output: No space left on device\n", 2, true},
+        {"VerbHelpFullDevice", {"show", "--help"}, "", "", "fontx: standard output: No space left on device\n", 2,
+         true},
         {"NoFont", {"find"}, "", "", "fontx find: no font file given\n" + FIND_USAGE, 2},
         {"UnknownOption", {"check", "-x", "sjis.fon"}, "", "",
          "fontx check: unknown option '-x'\nusage: fontx check [-v] FONT...\n", 2},
@@ -162,6 +165,8 @@ std::vector<Case> cases()
          "overflow.fon: note: glyphpeek reads the block count as written, 3 blocks of 259: its ordinals draw "
          "other glyphs than these\n",
          REPAIR, 1},
+        {"CheckFullDevice", {"check", "-v", "sjis.fon"}, "", "", "fontx: standard output: No space left on device\n", 2,
+         true},
         {"CheckBeyondOneMebibyte", {"check", "-v", "big.fon"}, "",
          "big.fon: 1048598 bytes, name \"BIG\", 16 x 16 dots, double-byte (code type 1), 1 block, 32768 glyphs\n"
          "big.fon: note: glyphpeek reads only the first 1 MiB: glyphs from code 0x7FFF (ordinal 32767) on lie "
@@ -220,6 +225,8 @@ std::vector<Case> cases()
          "", 0},
         {"ShowSingleByte", {"show", "--encoding", "ISO-8859-1", "latin.fon", "é"}, "",
          "#233 0xE9 é @0xFA\n+------------+\n|██████  ██  | E9\n+------------+\n", "", 0},
+        {"ShowFullDevice", {"show", "sjis.fon", "あ"}, "", "", "fontx: standard output: No space left on device\n", 2,
+         true},
         {"ShowNotInFont", {"show", "sjis.fon", "A"}, "", "", "fontx: sjis.fon: A (U+0041), code 0x0041, is not in the font\n", 1},
     };
 }
