@@ -165,6 +165,8 @@ std::vector<Case> cases()
          "overflow.fon: note: glyphpeek reads the block count as written, 3 blocks of 259: its ordinals draw "
          "other glyphs than these\n",
          REPAIR, 1},
+        {"CheckStandardInput", {"check", "-"}, font("LONG", 8, 1, {{0x41, 0x42}}, "\x01\x02\x03\x04"),
+         "-: 2 bytes beyond the last glyph, from offset 0x18\n", "", 1},
         {"CheckFullDevice", {"check", "-v", "sjis.fon"}, "", "", "fontx: standard output: No space left on device\n", 2,
          true},
         {"CheckBeyondOneMebibyte", {"check", "-v", "big.fon"}, "",

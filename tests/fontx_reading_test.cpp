@@ -3,6 +3,7 @@
 // items of find and show, the encodings and the framed drawing, on tiny
 // files made here byte by byte.
 #include "encoding.h"
+#include "file_io.h"
 #include "findings.h"
 #include "font.h"
 #include "fontx_file.h"
@@ -10,6 +11,9 @@
 #include "items.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -432,6 +436,37 @@ TEST(Encoding, RunsOfCodesAgreeWithOneCodeAtATime)
                 ASSERT_EQ(faces[code - range.first], face_of_code(&c.c, code)) << name << " " << std::hex << code;
         }
     }
+}
+
+/* ---- loading ---- */
+
+TEST(LoadFont, WholeFilesZeroPaddedAndNoneFarTooLarge)
+{
+    char path[] = "/tmp/fontx-load-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "FONTX2", 6), 6);
+    std::vector<unsigned char> image;
+    std::size_t size = 0;
+    std::string err;
+    EXPECT_TRUE(load_font(path, &image, &size, &err)) << err;
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(image.size(), HEADER_MAX);
+    EXPECT_EQ(image[6], 0);
+
+    // 2 MiB, then one byte more than 64 MiB (holes, so cheap to make).
+    ASSERT_EQ(ftruncate(fd, 2 << 20), 0);
+    EXPECT_TRUE(load_font(path, &image, &size, &err)) << err;
+    EXPECT_EQ(size, 2u << 20);
+    EXPECT_EQ(image.size(), 2u << 20);
+    ASSERT_EQ(ftruncate(fd, FONTX_MAX_FILE + 1), 0);
+    EXPECT_FALSE(load_font(path, &image, &size, &err));
+    EXPECT_EQ(err, "larger than 64 MiB: not a FONTX file");
+    close(fd);
+    unlink(path);
+
+    EXPECT_FALSE(load_font("/tmp", &image, &size, &err));
+    EXPECT_EQ(err, "Is a directory");
 }
 
 /* ---- the framed drawing ---- */
