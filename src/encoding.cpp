@@ -2,8 +2,38 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
+
+// Whether runs of codes can be trusted without converting them back: the
+// line feed is one 0x0A byte, or as many bytes as every character takes
+// (a fixed width, as in UCS-2BE); and a few characters, alone, twice, and
+// before a line feed, make the same bytes however they are cut, so that
+// the encoding carries no state from one to the next (ISO-2022-JP does,
+// UTF-16 writes a byte order mark first). The width, or 0.
+static std::size_t stand_alone_unit(S_CODEC *c)
+{
+    const std::string &lf = c->line_feed;
+    if (lf.empty())
+        return 0;
+    std::size_t unit = lf == "\n" ? 1 : lf.size();
+    bool any = false;
+    for (const char *probe : {"A", "\xC3\xA9", "\xD0\x96", "\xE3\x81\x82", "\xE2\x82\xAC", "\xEF\xBD\xB1"}) {
+        std::string one, two, line, p = probe;
+        bool incomplete;
+        if (!convert(c->from_utf8, p.data(), p.size(), &one, &incomplete))
+            continue;
+        std::string twice = p + p, with_lf = p + "\n";
+        if (!convert(c->from_utf8, twice.data(), twice.size(), &two, &incomplete) || two != one + one ||
+            !convert(c->from_utf8, with_lf.data(), with_lf.size(), &line, &incomplete) || line != one + lf)
+            return 0;
+        if (unit > 1 && one.size() != unit)
+            return 0;
+        any = true;
+    }
+    return any ? unit : 0;
+}
 
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
 {
@@ -18,6 +48,7 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
     bool incomplete;
     if (!convert(c->from_utf8, "\n", 1, &c->line_feed, &incomplete))
         c->line_feed.clear();
+    c->unit = stand_alone_unit(c);
     return true;
 }
 
@@ -121,15 +152,20 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
 // converter is left in its initial state.
 static bool convert_prefix(iconv_t cd, const char *in, std::size_t len, std::size_t *taken, std::string *out)
 {
-    out->resize(4 * len + 8);
-    char *src = const_cast<char *>(in), *dst = &(*out)[0];
-    std::size_t inleft = len, outleft = out->size();
+    // A buffer kept from call to call: a run stopped early converts again
+    // from the next code, and zeroing room for all of it each time would
+    // cost more than the conversion.
+    static thread_local std::vector<char> buf;
+    if (buf.size() < 4 * len + 8)
+        buf.resize(4 * len + 8);
+    char *src = const_cast<char *>(in), *dst = buf.data();
+    std::size_t inleft = len, outleft = buf.size();
     bool ok = iconv(cd, &src, &inleft, &dst, &outleft) != static_cast<std::size_t>(-1) && inleft == 0 &&
               iconv(cd, nullptr, nullptr, &dst, &outleft) != static_cast<std::size_t>(-1);
     if (!ok)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     *taken = len - inleft;
-    out->resize(dst - out->data());
+    out->assign(buf.data(), dst - buf.data());
     return ok;
 }
 
@@ -152,12 +188,20 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
         // one is done alone, and the conversion goes on after it.
         in.clear();
         ends.clear();
+        // In an encoding of a fixed width, a code's bytes are that many,
+        // as char_of_code finds them when fewer stop inside a character.
+        int fewest_min = c->unit > 1 ? static_cast<int>(std::min<std::size_t>(c->unit, 4)) : 1;
+        in.resize((to - from + 1) * (4 + c->line_feed.size()));
+        char *p = &in[0];
         for (unsigned long code = from; code <= to; code++) {
-            for (int i = code > 0xFFFFFF ? 3 : code > 0xFFFF ? 2 : code > 0xFF ? 1 : 0; i >= 0; i--)
-                in += static_cast<char>(code >> (8 * i) & 0xFF);
-            in += c->line_feed;
-            ends.push_back(in.size());
+            int fewest = code > 0xFFFFFF ? 4 : code > 0xFFFF ? 3 : code > 0xFF ? 2 : 1;
+            for (int i = std::max(fewest, fewest_min) - 1; i >= 0; i--)
+                *p++ = static_cast<char>(code >> (8 * i) & 0xFF);
+            std::memcpy(p, c->line_feed.data(), c->line_feed.size());
+            p += c->line_feed.size();
+            ends.push_back(p - in.data());
         }
+        in.resize(p - in.data());
         for (std::size_t k = 0; k < ends.size();) {
             std::size_t start = k == 0 ? 0 : ends[k - 1], taken;
             convert_prefix(c->to_utf8, in.data() + start, in.size() - start, &taken, &out);
@@ -175,16 +219,29 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
                     face.clear();
                 at = end + 1;
             }
-            // The characters must convert back to exactly the bytes they
-            // came from, or the codes are done again one at a time.
             std::size_t back_taken;
-            bool trusted = whole == 0 || (n == whole && convert_prefix(c->from_utf8, out.data(), at, &back_taken, &back) &&
-                                          back.compare(0, std::string::npos, in, start, ends[k + whole - 1] - start) == 0);
+            // Each code's characters must be parted from the next by its
+            // own line feed, and no other (a code whose bytes make a line
+            // feed would shift the rest). Where the encoding is not known
+            // to keep characters apart, they must also convert back to
+            // exactly the bytes they came from.
+            bool parted = n == whole && out.find('\n', at) == std::string::npos;
+            bool trusted = whole == 0 || (parted && c->unit > 0) ||
+                           (parted && convert_prefix(c->from_utf8, out.data(), at, &back_taken, &back) &&
+                            back.compare(0, std::string::npos, in, start, ends[k + whole - 1] - start) == 0);
             for (std::size_t i = 0; !trusted && i < whole; i++)
                 one(from + k + i);
             k += whole;
-            if (k < ends.size())
-                one(from + k++);
+            // The code where the run stopped: where its bytes made a
+            // character before the stop, alone they make no one character
+            // either (they stop, or make more); else it is looked up alone.
+            if (k < ends.size()) {
+                if (trusted && out.size() > at)
+                    (*faces)[from + k - first].clear();
+                else
+                    one(from + k);
+                k++;
+            }
         }
     }
     for (std::string &face : *faces)
