@@ -48,7 +48,7 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         return false;
     }
     bytes->clear();
-    std::string too_large = "larger than " + std::to_string(max >> 20) + " MiB: not a FONTX file";
+    std::string too_large = "larger than " + std::to_string(max >> 20) + " MiB";
     if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > max) {
         *err = too_large;
         if (fd != 0)
@@ -94,8 +94,11 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
 
 bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err)
 {
-    if (!read_whole(path, FONTX_MAX_FILE, image, err))
+    if (!read_whole(path, FONTX_MAX_FILE, image, err)) {
+        if (err->compare(0, 12, "larger than ") == 0)
+            *err += ": not a FONTX file";
         return false;
+    }
     *size = image->size();
     if (image->size() < HEADER_MAX)
         image->resize(HEADER_MAX, 0);

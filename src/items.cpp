@@ -18,7 +18,7 @@ bool hex_number(const std::string &digits, unsigned long *n)
     for (char c : digits)
         if (!is_hex(c))
             return false;
-    *n = std::stoul(digits.empty() ? "0" : digits, nullptr, 16);
+    *n = std::stoul(digits, nullptr, 16);
     return true;
 }
 
