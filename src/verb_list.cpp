@@ -65,14 +65,14 @@ int verb_list(int argc, char *argv[])
     long in_file = l.glyph_bytes == 0 ? l.nglyphs
                                       : static_cast<long>(std::min<unsigned long long>(
                                             l.nglyphs, (l.size - l.start_offset) / l.glyph_bytes));
-    const std::size_t SIZE = 1 << 18, LINE = 80; // a line: two numbers of at most 20 digits, a face
+    const std::size_t SIZE = 1 << 16, LINE = 80; // a line: two numbers of at most 20 digits, a face
                                                  // of at most 4 bytes, an offset, tabs, a line feed
     std::vector<char> buf(SIZE + LINE);
     char *p = buf.data();
     long n = 0;
     int digits = l.single_byte ? 2 : 4;
     std::vector<std::string> faces;
-    const unsigned long RUN = 4096; // codes whose characters are looked up at once
+    const unsigned long RUN = 512; // codes whose characters are looked up at once
     for (long i = 0; i < l.nblocks && n < in_file; i++) {
         unsigned first = layout_block_start(f.image.data(), l, i), last = layout_block_end(f.image.data(), l, i);
         for (unsigned long code = first; code <= last && n < in_file; code++, n++) {
