@@ -5,9 +5,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Maps the pages of a fresh buffer in one call: touched one at a time by
+// the zero-fill and the read, a 1 MiB font costs 256 page faults, more
+// than all the rest of a verb's work. Where the kernel cannot, the faults
+// happen as before.
+static void prefault(unsigned char *from, std::size_t len)
+{
+#ifdef MADV_POPULATE_WRITE
+    long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0 || len < 16 * static_cast<std::size_t>(page))
+        return;
+    std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + len) / page * page;
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)len;
+#endif
+}
 
 bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err)
 {
@@ -17,18 +39,38 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0)
+        st.st_mode = 0;
+    if (S_ISDIR(st.st_mode)) {
         *err = std::strerror(EISDIR);
         if (fd != 0)
             close(fd);
         return false;
     }
     bytes->clear();
+    std::string too_large = "larger than " + std::to_string(max >> 20) + " MiB";
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > max) {
+        *err = too_large;
+        if (fd != 0)
+            close(fd);
+        return false;
+    }
+    // A regular file's size is known: one buffer, filled in place. Past
+    // it (a file that grows), and for pipes, the buffer doubles.
+    std::size_t room = S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<std::size_t>(st.st_size) <= max
+                           ? static_cast<std::size_t>(st.st_size) + 1
+                           : 1 << 16;
     bool ok = true;
     for (;;) {
         std::size_t have = bytes->size();
-        bytes->resize(have + (1 << 16));
-        ssize_t n = read(fd, bytes->data() + have, 1 << 16);
+        if (room == have)
+            room *= 2;
+        if (bytes->capacity() < room) {
+            bytes->reserve(room);
+            prefault(bytes->data() + have, bytes->capacity() - have);
+        }
+        bytes->resize(room);
+        ssize_t n = read(fd, bytes->data() + have, room - have);
         bytes->resize(have + (n > 0 ? n : 0));
         if (n < 0 && errno == EINTR)
             continue;
@@ -40,7 +82,7 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
         if (n == 0)
             break;
         if (bytes->size() > max) {
-            *err = "larger than " + std::to_string(max >> 20) + " MiB: not a FONTX file";
+            *err = too_large;
             ok = false;
             break;
         }
@@ -52,8 +94,11 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
 
 bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err)
 {
-    if (!read_whole(path, FONTX_MAX_FILE, image, err))
+    if (!read_whole(path, FONTX_MAX_FILE, image, err)) {
+        if (err->compare(0, 12, "larger than ") == 0)
+            *err += ": not a FONTX file";
         return false;
+    }
     *size = image->size();
     if (image->size() < HEADER_MAX)
         image->resize(HEADER_MAX, 0);

@@ -10,12 +10,12 @@
 
 // Reads the whole file at path (- for standard input) into bytes, refusing
 // files of more than max bytes. On failure returns false with the reason in
-// err ("No such file or directory", "Is a directory", ...).
+// err ("No such file or directory", "Is a directory", "larger than 64 MiB").
 bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err);
 
 // Reads a font file as the fontx verbs do: whole, at most FONTX_MAX_FILE
-// bytes, into an image zero-padded to at least HEADER_MAX bytes. size is the
-// file's own length.
+// bytes ("larger than 64 MiB: not a FONTX file"), into an image
+// zero-padded to at least HEADER_MAX bytes. size is the file's own length.
 bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err);
 
 // Writes bytes to path through a temporary file beside it, renamed into

@@ -70,10 +70,10 @@ long block_glyphs(unsigned first, unsigned last) { return first <= last ? long(l
 static long repaired_count(const unsigned char *image, std::size_t size, int tnum, int glyph_bytes)
 {
     long fits = -1, found = 0;
-    std::size_t glyphs = 0; // glyphs of the blocks so far
+    unsigned long long glyphs = 0; // glyphs of the blocks so far: 64 bits on any host
     for (long n = 0; BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n) <= size; n++) {
         if (n % 256 == tnum) {
-            std::size_t table_end = BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n);
+            unsigned long long table_end = BLOCKS_OFFSET + 4 * static_cast<unsigned long long>(n);
             if (table_end + glyphs * glyph_bytes == size) {
                 if (n == tnum)
                     return tnum;
@@ -93,7 +93,9 @@ S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING rea
     S_LAYOUT l{};
     l.size = reading == READ_AS_GLYPHPEEK && size > IMAGE_SIZE ? IMAGE_SIZE : size;
     l.tnum = block_count(image);
-    int glyph_bytes = row_bytes(image[WIDTH_OFFSET]) * image[HEIGHT_OFFSET];
+    l.row_size = row_bytes(image[WIDTH_OFFSET]);
+    l.glyph_bytes = l.row_size * image[HEIGHT_OFFSET];
+    int glyph_bytes = l.glyph_bytes;
     l.single_byte = reading == READ_BY_CODE_TYPE && image[CODE_TYPE_OFFSET] == CODE_TYPE_SINGLE;
     if (l.single_byte) {
         l.nblocks = 1;
@@ -146,4 +148,39 @@ unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n)
 bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes)
 {
     return n >= 0 && l.start_offset + (static_cast<std::size_t>(n) + 1) * glyph_bytes <= l.size;
+}
+
+std::size_t layout_glyph_offset(const S_LAYOUT &l, long n)
+{
+    return l.start_offset + static_cast<std::size_t>(n) * l.glyph_bytes;
+}
+
+void index_codes(const unsigned char *image, const S_LAYOUT &l, std::vector<long> *index)
+{
+    index->assign(0x10000, -1);
+    // next[c]: the first code from c on that no block has claimed yet, so
+    // that each code is set once however many blocks cover it.
+    std::vector<unsigned> next(0x10001);
+    for (unsigned c = 0; c <= 0x10000; c++)
+        next[c] = c;
+    auto unclaimed = [&next](unsigned c) {
+        unsigned root = c;
+        while (next[root] != root)
+            root = next[root];
+        while (next[c] != root) {
+            unsigned up = next[c];
+            next[c] = root;
+            c = up;
+        }
+        return root;
+    };
+    long before = 0;
+    for (long i = 0; i < l.nblocks; i++) {
+        unsigned first = layout_block_start(image, l, i), last = layout_block_end(image, l, i);
+        for (unsigned code = unclaimed(first); code <= last; code = unclaimed(code)) {
+            (*index)[code] = before + (code - first);
+            next[code] = code + 1;
+        }
+        before += block_glyphs(first, last);
+    }
 }

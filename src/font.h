@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The file image holds the first bytes of the font file, up to 1 MiB.
 constexpr std::size_t IMAGE_SIZE = 0x100000;
@@ -100,6 +101,8 @@ struct S_LAYOUT {
     std::size_t start_offset;  // glyph 0
     long nglyphs;              // glyphs the blocks announce (256 when single-byte)
     std::size_t size;          // bytes of the file that the reading takes
+    int row_size;              // bytes a glyph row: row_bytes(width)
+    int glyph_bytes;           // bytes a glyph: row_size * height
 };
 
 // The largest file fontx reads: far beyond any real FONTX file.
@@ -133,5 +136,13 @@ inline bool dot_at(const unsigned char *glyph, int row_size, int x, int y)
 
 // Whether glyph n's bytes lie wholly within the file.
 bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes);
+
+// Offset of glyph n (n >= 0) in the file, as the layout reads it.
+std::size_t layout_glyph_offset(const S_LAYOUT &l, long n);
+
+// Every code's ordinal at once, for lookups of many items: index[code] is
+// ordinal_of_code(code), -1 where no block holds it. Codes are 16 bits, so
+// the index has 65,536 entries; it takes one pass over the blocks.
+void index_codes(const unsigned char *image, const S_LAYOUT &l, std::vector<long> *index);
 
 #endif

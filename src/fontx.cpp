@@ -1,25 +1,38 @@
 // fontx: a toolbox for FONTX bitmap font files, read as the format defines
 // them: by code type, the whole file, an overflowed block count repaired.
 // The verbs are in one table (fontx_verbs.cpp); each has a file of its own.
+#include "file_io.h"
 #include "fontx_verbs.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #ifndef FONTX_VERSION
 #define FONTX_VERSION "unknown"
 #endif
 
+// Help and version are written like any output: a full disk is an error.
+static int finish()
+{
+    std::string err;
+    if (finish_stdout(&err))
+        return 0;
+    std::fprintf(stderr, "fontx: standard output: %s\n", err.c_str());
+    return 2;
+}
+
 int main(int argc, char *argv[])
 {
-    // Help and version first: they need no verb.
+    // Help and version first: they need no verb. fontx alone asks for help
+    // as much as fontx --help does.
     if (argc == 1 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         print_usage(stdout);
-        return 0;
+        return finish();
     }
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("fontx %s\n", FONTX_VERSION);
-        return 0;
+        return finish();
     }
 
     // Then the verb, which does the rest.

@@ -1,12 +1,16 @@
 #include "fontx_verbs.h"
 
+#include "file_io.h"
+#include "findings.h"
+#include "items.h"
+
 #include <cstring>
 
 const S_VERB VERBS[] = {
     {"check", verb_check, "[-v] FONT...", "report what is wrong with font files"},
     {"find", verb_find, "[--encoding NAME] FONT [ITEM...]", "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "[--encoding NAME] FONT", "list every glyph: ordinal, code, character, offset"},
-    {"show", verb_show, "[--encoding NAME] FONT ITEM...", "draw glyphs on a UTF-8 terminal"},
+    {"show", verb_show, "[--encoding NAME] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
@@ -35,4 +39,135 @@ void print_usage(std::FILE *to)
 void print_verb_usage(const S_VERB *verb, std::FILE *to)
 {
     std::fprintf(to, "usage: fontx %s %s\n", verb->name, verb->synopsis);
+}
+
+void say(const std::string &what, const std::string &message)
+{
+    std::fprintf(stderr, "fontx: %s: %s\n", what.c_str(), message.c_str());
+}
+
+int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, S_VERB_ARGS *a)
+{
+    const S_VERB *verb = find_verb(argv[0]);
+    auto usage_error = [verb](const std::string &why) {
+        std::fprintf(stderr, "fontx %s: %s\n", verb->name, why.c_str());
+        print_verb_usage(verb, stderr);
+        return 2;
+    };
+    bool options_end = false;
+    a->operands.reserve(argc);
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (options_end || arg.size() < 2 || arg[0] != '-') {
+            a->operands.push_back(arg);
+        } else if (arg == "--") {
+            options_end = true;
+        } else if (arg == "--help" || arg == "-h") {
+            print_verb_usage(verb, stdout);
+            return write_and_finish("", 0);
+        } else if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
+            a->verbose = true;
+        } else if (arg.compare(0, 11, "--encoding=") == 0 && std::strchr(options, 'e') != nullptr) {
+            a->encoding = arg.substr(11);
+        } else if (arg == "--encoding" && std::strchr(options, 'e') != nullptr) {
+            if (++i == argc)
+                return usage_error("--encoding wants the name of an encoding");
+            a->encoding = argv[i];
+        } else {
+            return usage_error("unknown option '" + arg + "'");
+        }
+    }
+    if (static_cast<int>(a->operands.size()) < min_operands)
+        return usage_error(min_operands == 1 ? "no font file given" : "too few arguments");
+    return -1;
+}
+
+int open_font_file(const std::string &path, S_FONT_FILE *f)
+{
+    f->path = path;
+    std::string err;
+    if (!load_font(path, &f->image, &f->size, &err)) {
+        say(path, err);
+        return 2;
+    }
+    f->layout = take_layout(f->image.data(), f->size, READ_BY_CODE_TYPE);
+    std::vector<S_FINDING> findings = font_findings(f->image.data(), f->size, f->layout);
+    std::string fatal = fatal_finding(findings);
+    if (!fatal.empty()) {
+        say(path, fatal);
+        return 1;
+    }
+    if (f->layout.count_repaired)
+        say(path, repair_notice(f->layout));
+    for (const S_FINDING &finding : findings)
+        if (finding.kind == FINDING_NOTE)
+            f->notes.push_back(finding.message);
+    return 0;
+}
+
+int write_and_finish(const std::string &out, int status)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::string err;
+    if (!finish_stdout(&err)) {
+        say("standard output", err);
+        return 2;
+    }
+    return status;
+}
+
+bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status)
+{
+    // Memory touched costs more than the work on it: room for the items
+    // of the operands at once (text makes more).
+    items->reserve(operands.size());
+    for (std::size_t i = 1; i < operands.size(); i++)
+        items_of(codec, operands[i], items);
+    if (operands.size() > 1)
+        return true;
+    std::vector<unsigned char> text;
+    std::string err;
+    if (!read_whole("-", FONTX_MAX_FILE, &text, &err)) {
+        say("standard input", err);
+        *status = 2;
+        return false;
+    }
+    items_of_lines(codec, std::string(text.begin(), text.end()), items);
+    return true;
+}
+
+void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index)
+{
+    // The index costs 65,536 entries; a walk of the blocks costs their number.
+    if (static_cast<double>(items) * f.layout.nblocks > 1 << 20)
+        index_codes(f.image.data(), f.layout, index);
+    else
+        index->clear();
+}
+
+std::string item_name(const S_FONT_FILE &f, const S_ITEM &item)
+{
+    std::string code = code_text(f.layout, item.code);
+    return item.utf8.empty() ? "code " + code : item.label + ", code " + code + ",";
+}
+
+long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item)
+{
+    if (!item.ok) {
+        say(f.path, item.label + " " + item.error);
+        return -1;
+    }
+    std::string named = item_name(f, item);
+    long n = item.code > 0xFFFF ? -1
+             : index.empty()    ? ordinal_of_code(f.image.data(), f.layout, static_cast<unsigned>(item.code))
+                                : index[item.code];
+    if (n < 0) {
+        say(f.path, named + " is not in the font");
+        return -1;
+    }
+    if (!glyph_in_file(f.layout, n, f.layout.glyph_bytes)) {
+        say(f.path, named + " is missing: the file ends before its glyph, ordinal " + std::to_string(n));
+        return -1;
+    }
+    return n;
 }

@@ -4,7 +4,11 @@
 #ifndef GLYPHPEEK_FONTX_VERBS_H
 #define GLYPHPEEK_FONTX_VERBS_H
 
+#include "font.h"
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct S_VERB {
     const char *name;                    // as typed: fontx NAME ...
@@ -24,6 +28,65 @@ void print_usage(std::FILE *to);
 
 // The usage line of one verb, "usage: fontx NAME SYNOPSIS".
 void print_verb_usage(const S_VERB *verb, std::FILE *to);
+
+/* ---- what the verbs share ---- */
+
+// A verb's arguments: its options and the operands after them.
+struct S_VERB_ARGS {
+    bool verbose = false;           // -v
+    std::string encoding = "CP932"; // --encoding NAME
+    std::vector<std::string> operands;
+};
+
+// Parses a verb's arguments: -v where options has 'v', --encoding NAME (or
+// --encoding=NAME) where it has 'e', --help always, -- ends the options.
+// Wants at least min_operands operands. Returns -1 to go on; else the
+// status to exit with, 0 after --help, 2 after a usage error, having
+// printed the usage.
+int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, S_VERB_ARGS *a);
+
+// "fontx: what: message" on standard error.
+void say(const std::string &what, const std::string &message);
+
+// A font file as the find, list and show verbs use it.
+struct S_FONT_FILE {
+    std::string path;
+    std::vector<unsigned char> image; // the whole file, zero-padded to HEADER_MAX
+    std::size_t size;                 // the file's length
+    S_LAYOUT layout;                  // read by code type
+    std::vector<std::string> notes;   // what glyphpeek makes of the whole file, for warnings
+};
+
+// Loads path and reads its layout, saying on standard error when the block
+// count was repaired. On failure says why and returns the status to exit
+// with: 2 when the file cannot be read, 1 when it is not a usable font.
+// Returns 0 when the font is ready.
+int open_font_file(const std::string &path, S_FONT_FILE *f);
+
+// Writes out to standard output and flushes it; on a write error (a full
+// disk) says so and returns 2, else status.
+int write_and_finish(const std::string &out, int status);
+
+struct S_ITEM;
+struct S_CODEC;
+
+// The items of find and show: those of the operands after the font, else
+// the text on standard input. False, having said why, when standard input
+// cannot be read; *status is then the status to exit with.
+bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status);
+
+// How messages name an item that has a code: "code 0x82A0", or
+// "あ (U+3042), code 0x82A0," for a character.
+std::string item_name(const S_FONT_FILE &f, const S_ITEM &item);
+
+// The code index of f (see index_codes) where that many items make it pay,
+// else an empty one, for which glyph_of_item walks the blocks.
+void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index);
+
+// The ordinal of item's glyph in f (index from index_for), or -1 having
+// said on standard error why there is none: the item is invalid, its code
+// is in no block, or the file ends before its glyph.
+long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item);
 
 int verb_check(int argc, char *argv[]);
 int verb_find(int argc, char *argv[]);

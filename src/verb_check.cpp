@@ -1,7 +1,54 @@
+// fontx check [-v] FONT...: one line per finding, "FONT: message"; nothing
+// for a clean file. -v adds a summary line per file and notes on what
+// glyphpeek makes of it, which do not change the status.
 #include "fontx_verbs.h"
 
-int verb_check(int, char *argv[])
+#include "file_io.h"
+#include "findings.h"
+
+#include <algorithm>
+
+// The lines of one file, and its status: 0 clean, 1 findings, 2 unreadable.
+static int check_one(const std::string &path, bool verbose, std::string *out)
 {
-    std::fprintf(stderr, "fontx %s: not built yet\n", argv[0]);
-    return 2;
+    std::vector<unsigned char> image;
+    std::size_t size;
+    std::string err;
+    if (!load_font(path, &image, &size, &err)) {
+        say(path, err);
+        return 2;
+    }
+    S_LAYOUT l = take_layout(image.data(), size, READ_BY_CODE_TYPE);
+    if (l.count_repaired)
+        say(path, repair_notice(l));
+    if (verbose)
+        *out += path + ": " + font_summary(image.data(), size, l) + "\n";
+    int status = 0;
+    for (const S_FINDING &f : font_findings(image.data(), size, l)) {
+        bool note = f.kind == FINDING_NOTE || f.kind == FINDING_NOTE_BEYOND;
+        if (note && !verbose)
+            continue;
+        *out += path + (note ? ": note: " : ": ") + f.message + "\n";
+        if (!note)
+            status = 1;
+    }
+    return status;
+}
+
+int verb_check(int argc, char *argv[])
+{
+    // Options and files first; then each file in turn, its lines written
+    // before the next is read, so that messages and lines keep their order.
+    S_VERB_ARGS a;
+    int status = parse_verb_args(argc, argv, "v", 1, &a);
+    if (status >= 0)
+        return status;
+    status = 0;
+    for (const std::string &path : a.operands) {
+        std::string out;
+        status = std::max(status, check_one(path, a.verbose, &out));
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+    return write_and_finish("", status);
 }

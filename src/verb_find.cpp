@@ -1,7 +1,60 @@
+// fontx find [--encoding NAME] FONT [ITEM...]: the glyph ordinal of each
+// item, one a line, exactly what glyphpeek reads, so that
+// "fontx find FONT あいう | glyphpeek-utf8 FONT" draws those characters.
+// With no items, the text on standard input.
 #include "fontx_verbs.h"
 
-int verb_find(int, char *argv[])
+#include "encoding.h"
+#include "file_io.h"
+#include "findings.h"
+#include "items.h"
+
+int verb_find(int argc, char *argv[])
 {
-    std::fprintf(stderr, "fontx %s: not built yet\n", argv[0]);
-    return 2;
+    // Options, the encoding, the font, then the items.
+    S_VERB_ARGS a;
+    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    if (status >= 0)
+        return status;
+    S_CODEC codec;
+    std::string err;
+    if (!codec_open(&codec, a.encoding, &err)) {
+        say("find", err);
+        return 2;
+    }
+    S_FONT_FILE f;
+    if ((status = open_font_file(a.operands[0], &f)) != 0) {
+        codec_close(&codec);
+        return status;
+    }
+    std::vector<S_ITEM> items;
+    if (!find_items(&codec, a.operands, &items, &status)) {
+        codec_close(&codec);
+        return status;
+    }
+    codec_close(&codec);
+
+    // Where glyphpeek will not show the glyphs as they are, say so once.
+    for (const std::string &note : f.notes)
+        say(f.path, "warning: " + note);
+
+    // One ordinal a line; each item that has none gets a line on standard error.
+    std::vector<long> index;
+    index_for(f, items.size(), &index);
+    std::string out;
+    for (const S_ITEM &item : items) {
+        long n = glyph_of_item(f, index, item);
+        if (n < 0) {
+            status = 1;
+            continue;
+        }
+        std::string name = item_name(f, item);
+        if (name.back() != ',')
+            name += ',';
+        if (layout_glyph_offset(f.layout, n + 1) > IMAGE_SIZE)
+            say(f.path, "warning: " + name + " ordinal " + std::to_string(n) +
+                            ", lies beyond the first 1 MiB, which is all glyphpeek reads");
+        out += std::to_string(n) + "\n";
+    }
+    return write_and_finish(out, status);
 }

@@ -1,7 +1,109 @@
+// fontx show [--encoding NAME] FONT [ITEM...]: draws the glyphs of the items
+// on a UTF-8 terminal, each under a label line "#ORDINAL CODE CHARACTER
+// @OFFSET", side by side and wrapped at the terminal's width.
 #include "fontx_verbs.h"
 
-int verb_show(int, char *argv[])
+#include "encoding.h"
+#include "findings.h"
+#include "glyph_frames.h"
+#include "items.h"
+
+#include <clocale>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// The window's width when standard output is a terminal, else 80 columns.
+static int terminal_columns()
 {
-    std::fprintf(stderr, "fontx %s: not built yet\n", argv[0]);
-    return 2;
+    struct winsize ws;
+    if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    return 80;
+}
+
+// Columns the UTF-8 character takes, or -1 where it has no width to trust.
+static int columns_of(const std::string &utf8)
+{
+    wchar_t wc;
+    std::mbstate_t state{};
+    std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
+    if (n != utf8.size())
+        return -1;
+    return wcwidth(wc);
+}
+
+int verb_show(int argc, char *argv[])
+{
+    // Options, the encoding, the font, then the items.
+    S_VERB_ARGS a;
+    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    if (status >= 0)
+        return status;
+    S_CODEC codec;
+    std::string err;
+    if (!codec_open(&codec, a.encoding, &err)) {
+        say("show", err);
+        return 2;
+    }
+    S_FONT_FILE f;
+    std::vector<S_ITEM> items;
+    if ((status = open_font_file(a.operands[0], &f)) != 0 || !find_items(&codec, a.operands, &items, &status)) {
+        codec_close(&codec);
+        return status;
+    }
+    // Widths as a UTF-8 terminal counts them, whatever the user's locale.
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        std::setlocale(LC_CTYPE, "en_US.UTF-8");
+
+    // A label for each glyph found; the characters of a code are looked up once.
+    const S_LAYOUT &l = f.layout;
+    std::vector<long> index;
+    index_for(f, items.size(), &index);
+    std::map<unsigned long, std::string> faces;
+    std::vector<S_FRAMED> glyphs;
+    glyphs.reserve(items.size());
+    for (const S_ITEM &item : items) {
+        long n = glyph_of_item(f, index, item);
+        if (n < 0) {
+            status = 1;
+            continue;
+        }
+        auto face = faces.find(item.code);
+        if (face == faces.end())
+            face = faces.emplace(item.code, face_of_code(&codec, item.code)).first;
+        char buf[64];
+        std::size_t offset = layout_glyph_offset(l, n);
+        std::snprintf(buf, sizeof buf, "#%ld %s ", n, code_text(l, item.code).c_str());
+        std::string label = buf;
+        int width = static_cast<int>(label.size());
+        int face_columns = face->second.empty() ? -1 : columns_of(face->second);
+        if (face_columns >= 0) {
+            label += face->second + " ";
+            width += face_columns + 1;
+        }
+        std::snprintf(buf, sizeof buf, "@0x%zX", offset);
+        label += buf;
+        width += static_cast<int>(std::strlen(buf));
+        glyphs.push_back({label, width, f.image.data() + offset});
+    }
+    codec_close(&codec);
+
+    // The drawing, in a buffer written out every few rows of glyphs.
+    int width = f.image[WIDTH_OFFSET], height = f.image[HEIGHT_OFFSET];
+    int cell = framed_cell(glyphs, width, l.row_size);
+    std::size_t across = framed_across(cell, terminal_columns());
+    std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));
+    std::string out;
+    for (std::size_t first = 0; first < glyphs.size(); first += part) {
+        draw_framed_rows(glyphs, first, std::min(glyphs.size(), first + part), width, height, l.row_size, cell,
+                         across, &out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+    }
+    return write_and_finish(out, status);
 }

@@ -11,11 +11,13 @@ struct S_FONTX_FILE {
     std::string name;  // up to 8 bytes, NUL-padded in the file
     int width = 0;     // dots
     int height = 0;    // dots
-    int codetype = 1;  // 1: double-byte, with a block table
+    int codetype = 1;  // 1: double-byte, with a block table; 0: single-byte, without
     std::vector<std::pair<unsigned, unsigned>> blocks; // first and last code
+    int count = -1;    // the block count byte as written; -1: the number of blocks
 };
 
-// The file's bytes: header, block table, then glyphs as given.
+// The file's bytes: header, block count and table (none for a single-byte
+// font), then glyphs as given.
 inline std::string fontx_file(const S_FONTX_FILE &f, const std::string &glyphs)
 {
     std::string out = "FONTX2";
@@ -25,7 +27,9 @@ inline std::string fontx_file(const S_FONTX_FILE &f, const std::string &glyphs)
     out += static_cast<char>(f.width);
     out += static_cast<char>(f.height);
     out += static_cast<char>(f.codetype);
-    out += static_cast<char>(f.blocks.size());
+    if (f.codetype == 0)
+        return out + glyphs;
+    out += static_cast<char>(f.count >= 0 ? f.count : static_cast<int>(f.blocks.size()));
     for (const auto &b : f.blocks)
         for (unsigned code : {b.first, b.second}) {
             out += static_cast<char>(code & 0xFF);

@@ -1,0 +1,73 @@
+// libFuzzer target: one input is a font file and the items typed at it, run
+// through fontx's reading by code type: the layout and its block-count
+// repair, the findings and summary, the code index, the items of find and
+// show with their lookups, the list's characters and the framed drawing.
+//
+// Input layout: a 16-bit little-endian length L, then L bytes of font file
+// (fewer if the input ends first), then the text of the items.
+#include "encoding.h"
+#include "findings.h"
+#include "font.h"
+#include "glyph_frames.h"
+#include "items.h"
+
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static S_CODEC codec;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    std::string err;
+    return codec_open(&codec, "CP932", &err) ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
+{
+    std::size_t font_len = size < 2 ? 0 : std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
+    const uint8_t *font = data + std::min<std::size_t>(size, 2);
+    std::string typed(reinterpret_cast<const char *>(font + font_len), data + size - (font + font_len));
+
+    // An image no larger than it must be, zeroed past the file as load_font's is.
+    std::vector<unsigned char> image(std::max(font_len, HEADER_MAX), 0);
+    std::memcpy(image.data(), font, font_len);
+
+    // The layout may read the zeros past the file (a count byte, a table
+    // as written); nothing after it may.
+    S_LAYOUT l = take_layout(image.data(), font_len, READ_BY_CODE_TYPE);
+    ASAN_POISON_MEMORY_REGION(image.data() + font_len, image.size() - font_len);
+    std::vector<S_FINDING> findings = font_findings(image.data(), font_len, l);
+    std::string summary = font_summary(image.data(), font_len, l);
+    if (fatal_finding(findings).empty()) {
+        std::vector<long> index;
+        index_codes(image.data(), l, &index);
+
+        // The items, as find and show look them up.
+        std::vector<S_ITEM> items;
+        items_of_lines(&codec, typed, &items);
+        std::vector<S_FRAMED> glyphs;
+        for (const S_ITEM &item : items) {
+            long n = item.ok && item.code <= 0xFFFF ? index[item.code] : -1;
+            if (n >= 0 && glyph_in_file(l, n, l.glyph_bytes) && glyphs.size() < 64)
+                glyphs.push_back({item.label, static_cast<int>(item.label.size()),
+                                  image.data() + layout_glyph_offset(l, n)});
+        }
+        std::string out;
+        draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out);
+
+        // The list's characters, for the first block's first codes.
+        if (l.nblocks > 0) {
+            unsigned first = layout_block_start(image.data(), l, 0), last = layout_block_end(image.data(), l, 0);
+            std::vector<std::string> faces;
+            if (first <= last)
+                faces_of_codes(&codec, first, std::min(last, first + 255), &faces);
+        }
+    }
+    ASAN_UNPOISON_MEMORY_REGION(image.data() + font_len, image.size() - font_len);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "glyph_frames.h"
+
+#include <algorithm>
+
+namespace {
+
+const char HEX[] = "0123456789ABCDEF";
+
+// The 8 dots of each byte value as drawn, and where each dot's drawing
+// ends in it, so that a row is drawn a byte at a time, not a dot.
+struct S_DOTS {
+    std::string drawn[256];
+    unsigned char end[256][9];
+    S_DOTS()
+    {
+        for (int b = 0; b < 256; b++) {
+            end[b][0] = 0;
+            for (int x = 0; x < 8; x++) {
+                drawn[b] += b & 0x80 >> x ? "\u2588\u2588" : "  ";
+                end[b][x + 1] = static_cast<unsigned char>(drawn[b].size());
+            }
+        }
+    }
+};
+const S_DOTS dots;
+
+// Appends the line of one glyph: its label (line -2), frame edge (-1 and
+// height), or dot row y, padded to cell columns unless it is the last.
+void cell_line(const S_FRAMED &g, int line, int width, int height, int row_size, int cell, bool last,
+               std::string *out)
+{
+    int used;
+    if (line == -2) {
+        out->append(g.label);
+        used = g.label_width;
+    } else if (line == -1 || line == height) {
+        out->push_back('+');
+        out->append(2 * width, '-');
+        out->push_back('+');
+        used = 2 * width + 2;
+    } else {
+        out->push_back('|');
+        const unsigned char *row = g.glyph + line * row_size;
+        for (int x = 0; x < width; x += 8) {
+            int n = width - x < 8 ? width - x : 8; // the padding bits are not drawn
+            out->append(dots.drawn[row[x / 8]], 0, dots.end[row[x / 8]][n]);
+        }
+        out->push_back('|');
+        if (row_size > 0)
+            out->push_back(' ');
+        for (int b = 0; b < row_size; b++) {
+            out->push_back(HEX[row[b] >> 4]);
+            out->push_back(HEX[row[b] & 15]);
+        }
+        used = 2 * width + 2 + (row_size > 0) + 2 * row_size;
+    }
+    if (!last)
+        out->append(std::max(0, cell - used) + 2, ' ');
+}
+
+} // namespace
+
+int framed_cell(const std::vector<S_FRAMED> &glyphs, int width, int row_size)
+{
+    int cell = 2 * width + 2 + (row_size > 0) + 2 * row_size;
+    for (const S_FRAMED &g : glyphs)
+        cell = std::max(cell, g.label_width);
+    return cell;
+}
+
+std::size_t framed_across(int cell, int columns) { return std::max(1, (columns + 2) / (cell + 2)); }
+
+void draw_framed_rows(const std::vector<S_FRAMED> &glyphs, std::size_t first, std::size_t end, int width, int height,
+                      int row_size, int cell, std::size_t across, std::string *out)
+{
+    // Each line of a cell takes at most 3 bytes a column (an inked dot's
+    // two columns are 6 bytes), with two columns between cells.
+    out->reserve(out->size() + (end - first) * (height + 4) * (3 * cell + 8));
+    for (std::size_t row = first; row < end; row += across) {
+        std::size_t row_end = std::min(end, row + across);
+        if (row > 0)
+            out->push_back('\n');
+        for (int line = -2; line <= height; line++) {
+            std::size_t line_start = out->size();
+            for (std::size_t i = row; i < row_end; i++)
+                cell_line(glyphs[i], line, width, height, row_size, cell, i + 1 == row_end, out);
+            // A short label last on a line leaves no spaces behind it.
+            std::size_t keep = out->find_last_not_of(' ');
+            out->resize(keep == std::string::npos || keep < line_start ? line_start : keep + 1);
+            out->push_back('\n');
+        }
+    }
+}
+
+void draw_framed(const std::vector<S_FRAMED> &glyphs, int width, int height, int row_size, int columns,
+                 std::string *out)
+{
+    int cell = framed_cell(glyphs, width, row_size);
+    draw_framed_rows(glyphs, 0, glyphs.size(), width, height, row_size, cell, framed_across(cell, columns), out);
+}

@@ -1,0 +1,154 @@
+#include "items.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool is_hex(char c) { return std::strchr("0123456789abcdefABCDEF", c) != nullptr && c != '\0'; }
+
+// The hex digits after a prefix as a number; false where there are none,
+// where anything else follows, or where the number has more than 8 digits.
+bool hex_number(const std::string &digits, unsigned long *n)
+{
+    std::size_t at = digits.find_first_not_of('0');
+    std::string significant = at == std::string::npos ? "" : digits.substr(at);
+    if (digits.empty() || significant.size() > 8)
+        return false;
+    for (char c : digits)
+        if (!is_hex(c))
+            return false;
+    *n = std::stoul(digits, nullptr, 16);
+    return true;
+}
+
+std::string code_point(unsigned long cp)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "U+%04lX", cp);
+    return buf;
+}
+
+// The UTF-8 of code point cp, which is valid (not a surrogate, at most U+10FFFF).
+std::string utf8_of(unsigned long cp)
+{
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | cp >> 6);
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | cp >> 12);
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | cp >> 18);
+        s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+unsigned long code_point_of(const std::string &utf8)
+{
+    unsigned char c = utf8[0];
+    unsigned long cp = utf8.size() == 1 ? c : utf8.size() == 2 ? c & 0x1F : utf8.size() == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t i = 1; i < utf8.size(); i++)
+        cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return cp;
+}
+
+// Control characters are named by their code point alone: they have no
+// face, and a raw one could move a terminal's cursor.
+bool is_control(unsigned long cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+S_ITEM character_item(S_CODEC *c, const std::string &utf8)
+{
+    S_ITEM item;
+    unsigned long cp = code_point_of(utf8);
+    item.label = is_control(cp) ? code_point(cp) : utf8 + " (" + code_point(cp) + ")";
+    item.utf8 = utf8;
+    item.ok = code_of_char(c, utf8, &item.code);
+    item.code = item.ok ? item.code : 0;
+    if (!item.ok)
+        item.error = "has no code in " + c->name;
+    return item;
+}
+
+// Text as the messages write it: bytes outside printable ASCII as \xHH.
+std::string printable(const std::string &s)
+{
+    std::string out;
+    for (unsigned char ch : s) {
+        if (ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\') {
+            out += static_cast<char>(ch);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", ch);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string quoted(const std::string &s) { return "\"" + printable(s) + "\""; }
+
+void text_items(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
+{
+    // The text as messages quote it: its first 32 bytes, made once.
+    std::string label;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t len = utf8_length(text, at);
+        if (len == 0) {
+            if (label.empty())
+                label = text.size() <= 32 ? quoted(text) : quoted(text.substr(0, 32)) + "...";
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
+            out->push_back({label, "", false, 0,
+                            "is not valid UTF-8: byte " + std::string(byte) + " at " + std::to_string(at)});
+            at++;
+            continue;
+        }
+        out->push_back(character_item(c, text.substr(at, len)));
+        at += len;
+    }
+}
+
+} // namespace
+
+void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out)
+{
+    unsigned long n = 0;
+    if (arg.size() >= 2 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X')) {
+        S_ITEM item{printable(arg), "", hex_number(arg.substr(2), &n), n, ""};
+        if (!item.ok)
+            item.error = "is not a code: it wants 1 to 8 hex digits after 0x";
+        out->push_back(item);
+    } else if (arg.size() >= 2 && arg[0] == 'U' && arg[1] == '+') {
+        bool valid = hex_number(arg.substr(2), &n) && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
+        if (valid) {
+            out->push_back(character_item(c, utf8_of(n)));
+        } else {
+            out->push_back({printable(arg), "", false, 0,
+                            "is not a character: it wants a code point of U+0000 to U+10FFFF, not a surrogate"});
+        }
+    } else {
+        text_items(c, arg, out);
+    }
+}
+
+void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > at && text[end - 1] == '\r' && end < text.size())
+            end--;
+        text_items(c, text.substr(at, end - at), out);
+        at = next;
+    }
+}

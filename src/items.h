@@ -1,0 +1,29 @@
+// The items fontx find and show look up: a code (0x82A0), a Unicode code
+// point (U+3042), or text, each of whose characters is one item. Characters
+// become codes through the encoding (see encoding.h).
+#ifndef GLYPHPEEK_ITEMS_H
+#define GLYPHPEEK_ITEMS_H
+
+#include "encoding.h"
+
+#include <string>
+#include <vector>
+
+struct S_ITEM {
+    std::string label;  // how messages name it: "0x82A0", "あ (U+3042)", "U+0009"
+    std::string utf8;   // the character, "" for a code item
+    bool ok;            // code holds its code; else error says why not
+    unsigned long code;
+    std::string error;  // "is not a code: ...", "has no code in ISO-8859-1"
+};
+
+// Appends the items of one argument: one for a code or a code point, one
+// per character of text. Invalid UTF-8 gives one item with an error, and
+// the text goes on after the stray byte.
+void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out);
+
+// Appends the items of text read from standard input: line ends (LF, CR LF)
+// are not characters.
+void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out);
+
+#endif
