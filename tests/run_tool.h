@@ -33,6 +33,7 @@ inline bool write_file(const std::string &path, const std::string &bytes)
 struct Result {
     std::string out, err;
     int status; // the exit status, or 128 + the signal that ended it
+    int signal; // the signal that ended it, or 0 when it exited
 };
 
 // Runs argv in dir with input on standard input; scratch is a folder for the
@@ -68,6 +69,7 @@ inline Result run_tool(std::vector<std::string> argv, const std::string &input, 
     waitpid(pid, &status, 0);
     Result r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.out = stdout_path.empty() ? read_file(out) : "";
     r.err = read_file(err);
     return r;
