@@ -108,6 +108,7 @@ void block_alarm()
 
 TEST(Pump, ADumpOfManyReadsInterruptedBySignals)
 {
+    std::signal(SIGPIPE, SIG_IGN);
     // Glyphs of 16 x 16, the prompts between them, more than 64 KiB.
     std::string sjis = "FontName : [BIG]\n", utf8 = sjis;
     for (int g = 0; g < 300; g++) {
@@ -130,7 +131,10 @@ TEST(Pump, ADumpOfManyReadsInterruptedBySignals)
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
-    // Slow on both sides, so that the pump waits in read and in write.
+    // Small pipes, slow on both sides, so that the pump waits in read and
+    // in write.
+    fcntl(in[1], F_SETPIPE_SZ, 4096);
+    fcntl(out[1], F_SETPIPE_SZ, 4096);
     std::thread feeder([&] {
         block_alarm();
         for (std::size_t done = 0; done < sjis.size(); done += 4000) {
@@ -163,10 +167,11 @@ TEST(Pump, ADumpOfManyReadsInterruptedBySignals)
 
     struct itimerval stop = {};
     setitimer(ITIMER_REAL, &stop, nullptr);
+    // A pump that stopped early must not leave the feeder waiting for room.
+    close(in[0]);
     close(out[1]);
     feeder.join();
     drainer.join();
-    close(in[0]);
     close(out[0]);
     EXPECT_TRUE(written);
     EXPECT_TRUE(received == utf8) << hex_difference(utf8, received);
