@@ -141,7 +141,7 @@ TEST(Pump, ADumpOfManyReadsInterruptedBySignals)
             std::size_t n = std::min<std::size_t>(4000, sjis.size() - done);
             if (write(in[1], sjis.data() + done, n) != static_cast<ssize_t>(n))
                 break;
-            usleep(500);
+            usleep(1000);
         }
         close(in[1]);
     });
@@ -149,7 +149,7 @@ TEST(Pump, ADumpOfManyReadsInterruptedBySignals)
     std::thread drainer([&] {
         block_alarm();
         char buf[4096];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0; usleep(200))
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0; usleep(2000))
             received.append(buf, n);
     });
 
