@@ -171,10 +171,10 @@ void input_bytes(S_INPUT *in, const unsigned char *bytes, std::size_t n)
     in->end = bytes + n;
 }
 
-// The next byte of input without taking it, or EOF at the end of input. A
-// read error counts as the end; so does a failed write, as going on could
-// only consume input that no one will see answered.
-static int input_peek(S_INPUT *in, S_OUTPUT *out)
+// Refills the buffer when all of it is taken: the next byte, or EOF at the
+// end of input. A read error counts as the end; so does a failed write, as
+// going on could only consume input that no one will see answered.
+static int input_refill(S_INPUT *in, S_OUTPUT *out)
 {
     while (in->next == in->end) {
         if (in->fd < 0)
@@ -196,7 +196,13 @@ static int input_peek(S_INPUT *in, S_OUTPUT *out)
     return *in->next;
 }
 
-static int input_take(S_INPUT *in, S_OUTPUT *out)
+// The next byte of input without taking it, or EOF at the end of input.
+static inline int input_peek(S_INPUT *in, S_OUTPUT *out)
+{
+    return in->next != in->end ? *in->next : input_refill(in, out);
+}
+
+static inline int input_take(S_INPUT *in, S_OUTPUT *out)
 {
     int c = input_peek(in, out);
     if (c != EOF)
