@@ -9,6 +9,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <sys/stat.h>
 #endif
 
 #ifdef __MINGW32__
@@ -35,9 +36,8 @@ static const char DEFAULT_FONT[] = "elisa100.fon";
 static unsigned char *new_image()
 {
 #ifdef __linux__
-    // Taking the pages one fault at a time as the read fills them costs a
-    // third of the start-up; fresh pages come zeroed, all in one call.
-    void *p = mmap(nullptr, IMAGE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // Fresh anonymous pages are zero, and only those used are ever taken.
+    void *p = mmap(nullptr, IMAGE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p != MAP_FAILED ? static_cast<unsigned char *>(p) : nullptr;
 #else
     return static_cast<unsigned char *>(std::calloc(IMAGE_SIZE, 1));
@@ -61,12 +61,25 @@ static const char *choose_file(int argc, char *argv[])
     std::exit(1);
 }
 
-// Reads up to the first 1 MiB of the file at path into image in one read
-// and returns the bytes read. A file that opens but cannot be read (a
-// directory) is answered as one that does not open.
+// Reads up to the first 1 MiB of the file at path into image and returns
+// the bytes read. A file that opens but cannot be read (a directory) is
+// answered as one that does not open.
 static std::size_t load_file(const char *path, unsigned char *image)
 {
     std::FILE *fp = std::fopen(path, "rb");
+#ifdef __linux__
+    // A regular file is mapped over the image instead of copied into it:
+    // taking a megabyte of fresh pages costs more than all the rest of a
+    // run that only reports. The bytes past the file's end stay zero.
+    struct stat st;
+    if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        std::size_t size = static_cast<std::size_t>(st.st_size) < IMAGE_SIZE ? st.st_size : IMAGE_SIZE;
+        if (mmap(image, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fileno(fp), 0) != MAP_FAILED) {
+            std::fclose(fp);
+            return size;
+        }
+    }
+#endif
     std::size_t nread = fp != nullptr ? std::fread(image, 1, IMAGE_SIZE, fp) : 0;
     if (fp == nullptr || std::ferror(fp)) {
         std::printf("File open error : file[%s]\n", path);
