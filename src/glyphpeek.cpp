@@ -2,15 +2,12 @@
 // glyphs that the user asks for by ordinal, one full-width Shift_JIS
 // character per dot. All text is written to standard output as Shift_JIS.
 #include "font.h"
+#include "font_image.h"
 #include "report_viewer.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <sys/stat.h>
-#endif
 
 #ifdef __MINGW32__
 // Ask the MinGW start-up code to expand wildcards in the arguments, as the
@@ -31,19 +28,6 @@ int _dowildcard = -1;
 
 static const char DEFAULT_FONT[] = "elisa100.fon";
 
-// The file image, zeroed, so that a file shorter than its header reports
-// zeros rather than stale memory; nullptr when there is no memory for it.
-static unsigned char *new_image()
-{
-#ifdef __linux__
-    // Fresh anonymous pages are zero, and only those used are ever taken.
-    void *p = mmap(nullptr, IMAGE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p != MAP_FAILED ? static_cast<unsigned char *>(p) : nullptr;
-#else
-    return static_cast<unsigned char *>(std::calloc(IMAGE_SIZE, 1));
-#endif
-}
-
 // The font file named by the arguments, or the default one; any other
 // number of arguments ends the run with the usage text.
 static const char *choose_file(int argc, char *argv[])
@@ -61,34 +45,6 @@ static const char *choose_file(int argc, char *argv[])
     std::exit(1);
 }
 
-// Reads up to the first 1 MiB of the file at path into image and returns
-// the bytes read. A file that opens but cannot be read (a directory) is
-// answered as one that does not open.
-static std::size_t load_file(const char *path, unsigned char *image)
-{
-    std::FILE *fp = std::fopen(path, "rb");
-#ifdef __linux__
-    // A regular file is mapped over the image instead of copied into it:
-    // taking a megabyte of fresh pages costs more than all the rest of a
-    // run that only reports. The bytes past the file's end stay zero.
-    struct stat st;
-    if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        std::size_t size = static_cast<std::size_t>(st.st_size) < IMAGE_SIZE ? st.st_size : IMAGE_SIZE;
-        if (mmap(image, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fileno(fp), 0) != MAP_FAILED) {
-            std::fclose(fp);
-            return size;
-        }
-    }
-#endif
-    std::size_t nread = fp != nullptr ? std::fread(image, 1, IMAGE_SIZE, fp) : 0;
-    if (fp == nullptr || std::ferror(fp)) {
-        std::printf("File open error : file[%s]\n", path);
-        std::exit(-1);
-    }
-    std::fclose(fp);
-    return nread;
-}
-
 int main(int argc, char *argv[])
 {
     // The run gathers its output in large pieces of its own; the stream
@@ -99,8 +55,13 @@ int main(int argc, char *argv[])
     if (image == nullptr)
         std::exit(-1);
 
+    // Choose the font file, take it in, and its header into sFont.
     const char *path = choose_file(argc, argv);
-    std::size_t nread = load_file(path, image);
+    std::size_t nread;
+    if (!load_image(path, image, &nread)) {
+        std::printf("File open error : file[%s]\n", path);
+        std::exit(-1);
+    }
     take_header(image);
 
     // Report, then draw glyphs until input ends or output fails.
