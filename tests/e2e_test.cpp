@@ -111,9 +111,8 @@ std::string font(const std::string &name, int width, int height,
     return fontx_file(f, glyphs);
 }
 
-// A font whose code-type byte says single-byte: glyphpeek still reads the
-// count at 17 and a block table from 18, so the 256 glyph bytes of a real
-// single-byte font would begin inside its report. Byte 17 is 1 here.
+// A font whose code-type byte is given: whatever it says, glyphpeek reads
+// the double-byte layout, the count at 17 and the block table from 18.
 std::string font_of_code_type(int codetype)
 {
     S_FONTX_FILE f;
