@@ -20,10 +20,45 @@
 #include <cstring>
 #include <vector>
 
-// The run's output, kept to compare the two ways of reading input.
-static std::FILE *open_output(char **bytes, std::size_t *size)
+// The run's output, summed up to compare the two ways of reading input:
+// its length and a hash of its 8-byte words, as a dump can run to many
+// megabytes. The words do not depend on how the stream cuts its writes.
+struct S_SUM {
+    std::size_t len;
+    uint64_t hash;
+    uint64_t word; // the bytes of the word begun, the first lowest
+};
+
+static void add_word(S_SUM *sum, uint64_t word) { sum->hash = (sum->hash ^ word) * 0x100000001B3u; }
+
+__attribute__((no_sanitize("address", "undefined"))) static ssize_t add_to_sum(void *cookie, const char *bytes,
+                                                                              std::size_t n)
 {
-    std::FILE *f = open_memstream(bytes, size);
+    S_SUM *sum = static_cast<S_SUM *>(cookie);
+    for (std::size_t i = 0; i < n;) {
+        // A whole word at once where memory holds it as the word below does.
+        if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && sum->len % 8 == 0 && n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            add_word(sum, word);
+            sum->len += 8;
+            i += 8;
+            continue;
+        }
+        sum->word |= uint64_t(static_cast<unsigned char>(bytes[i++])) << 8 * (sum->len++ % 8);
+        if (sum->len % 8 == 0) {
+            add_word(sum, sum->word);
+            sum->word = 0;
+        }
+    }
+    return n;
+}
+
+static std::FILE *open_sum(S_SUM *sum)
+{
+    *sum = {0, 0xCBF29CE484222325u, 0};
+    cookie_io_functions_t io = {nullptr, add_to_sum, nullptr, nullptr};
+    std::FILE *f = fopencookie(sum, "w", io);
     if (f == nullptr)
         std::abort();
     return f;
@@ -63,15 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     ASAN_POISON_MEMORY_REGION(image.data() + owned, image.size() - owned);
 
     static S_INPUT in;
-    char *from_memory, *from_fd;
-    std::size_t memory_size, fd_size;
+    S_SUM from_memory, from_fd;
 
-    std::FILE *out = open_output(&from_memory, &memory_size);
+    std::FILE *out = open_sum(&from_memory);
     input_bytes(&in, typed, ntyped);
     int memory_status = report_and_view(image.data(), font_len, &in, out);
     std::fclose(out);
 
-    out = open_output(&from_fd, &fd_size);
+    out = open_sum(&from_fd);
     int fd = typed_fd(typed, ntyped);
     input_open(&in, fd);
     int fd_status = report_and_view(image.data(), font_len, &in, out);
@@ -79,10 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     close(fd);
 
     ASAN_UNPOISON_MEMORY_REGION(image.data() + owned, image.size() - owned);
-    if (memory_status != 0 || fd_status != 0 || memory_size != fd_size ||
-        std::memcmp(from_memory, from_fd, memory_size) != 0)
+    if (memory_status != 0 || fd_status != 0 || from_memory.len != from_fd.len || from_memory.hash != from_fd.hash ||
+        from_memory.word != from_fd.word)
         std::abort();
-    std::free(from_memory);
-    std::free(from_fd);
     return 0;
 }
