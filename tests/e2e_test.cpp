@@ -1,10 +1,14 @@
 // End-to-end cases: the built tool run on fixture fonts with given arguments
 // and standard input, its exact standard output and exit status compared.
 //
-// --tool=COMMAND, or GLYPHPEEK_CMD, runs another build of the tool instead
-// (words split at spaces, as "wine glyphpeek.exe"); --target=windows, or
-// GLYPHPEEK_TARGET=windows, then expects each line feed as CR LF and the
-// Windows start-up's wildcard expansion.
+// The built tool's own path is one word, spaces and all; a missing build
+// fails every case. --tool=COMMAND, or GLYPHPEEK_CMD, runs another build of
+// the tool instead: its words split at spaces, 'quoted' words kept whole, as
+// "wine '/a b/glyphpeek.exe'"; where a program it names (wine, valgrind) is
+// not installed, the cases skip. --needs=PROGRAM skips them too where
+// PROGRAM is missing (the cross compiler that makes the Windows build).
+// --target=windows, or GLYPHPEEK_TARGET=windows, then expects each line
+// feed as CR LF and the Windows start-up's wildcard expansion.
 #include "fontx_file.h"
 #include "run_tool.h"
 
@@ -107,6 +111,19 @@ std::string font(const std::string &name, int width, int height,
     return fontx_file(f, glyphs);
 }
 
+// A font whose code-type byte is given: whatever it says, glyphpeek reads
+// the double-byte layout, the count at 17 and the block table from 18.
+std::string font_of_code_type(int codetype)
+{
+    S_FONTX_FILE f;
+    f.name = "SINGLE";
+    f.width = 8;
+    f.height = 1;
+    f.codetype = codetype;
+    f.blocks = {{0x41, 0x42}};
+    return fontx_file(f, glyph_bytes({0x80, 0x01}));
+}
+
 std::vector<std::pair<unsigned, unsigned>> many_blocks(int n)
 {
     std::vector<std::pair<unsigned, unsigned>> blocks;
@@ -158,6 +175,7 @@ std::map<std::string, std::string> fixtures()
         {"spaces.fon", font("AB      ", 8, 8, {}, "")},
         {"nulname.fon", font(std::string(8, '\0'), 8, 8, {}, "")},
         {"full.fon", font("ABCDEFGH", 8, 8, {}, "")},
+        {"single.fon", font_of_code_type(0)},
         {"control.fon", font("\x1b[2J\x07\x7f" "A", 8, 8, {}, "")},
         {"sjisname.fon", font(sjis("フォント"), 8, 8, {}, "")},
         {"partial.fon", font("PART", 8, 8, {}, std::string(7, '\x01'))},
@@ -180,7 +198,17 @@ struct Case {
     // Where the Windows start-up, which expands wildcards, answers otherwise.
     std::optional<std::string> windows_output = std::nullopt;
     std::optional<int> windows_status = std::nullopt;
+    std::string stdin_path = "";   // opened as standard input instead of input
 };
+
+// n ordinals, one a line.
+std::string ordinals(int n, const std::string &each)
+{
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += each + "\n";
+    return out;
+}
 
 std::vector<Case> cases()
 {
@@ -210,6 +238,10 @@ std::vector<Case> cases()
                 "FontStartOffset = 40eh\n") + PROMPT + "Out of range : offset[0] (no glyph)\n" + end, 0},
         {"NameWithSpaces", "", {"spaces.fon"}, "", report("AB      ", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameAllNul", "", {"nulname.fon"}, "", report("", "8 * 8", 8, NO_BLOCKS) + end, 0},
+        {"CodeTypeSingleByte", "", {"single.fon"}, "0\n1\n",
+         report("SINGLE", "8 * 1", 1, "Tnum = 1(1h)\n" + HEADING +
+                "BlockStart0 = 41 -> BlockEnd0 = 42\nFontStartOffset = 16h\n") +
+             PROMPT + rows({"#......."}) + PROMPT + rows({".......#"}) + end, 0},
         {"NameOfEightBytes", "", {"full.fon"}, "", report("ABCDEFGH", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameControlBytes", "", {"control.fon"}, "", report("?[2J??A", "8 * 8", 8, NO_BLOCKS) + end, 0},
         {"NameShiftJis", "", {"sjisname.fon"}, "", report(sjis("フォント"), "8 * 8", 8, NO_BLOCKS) + end, 0},
@@ -259,6 +291,7 @@ std::vector<Case> cases()
          TINY_REPORT + PROMPT + "Input error : not a number\n" + PROMPT + "Input error : not a number\n" +
              PROMPT + "Input error : not a number\n" + PROMPT + "Input error : not a number\n" + PROMPT +
              "Input error : not a number\n" + PROMPT + GLYPH2 + end, 0},
+        {"InputIsADirectory", "", {"tiny.fon"}, "", TINY_REPORT + end, 0, false, std::nullopt, std::nullopt, "."},
         {"JunkAtEndOfInput", "", {"tiny.fon"}, "x", TINY_REPORT + PROMPT + "Input error : not a number\n" + end, 0},
 
         // Ordinals out of range, echoed as typed.
@@ -275,8 +308,11 @@ std::vector<Case> cases()
         {"ManyDigits", "", {"tiny.fon"}, "-000" + std::string(5000, '9') + "1\n",
          TINY_REPORT + PROMPT + "Out of range : offset[-000" + std::string(5000, '9') + "1] (0 - 2)\n" + end, 0},
 
-        // A dump that could not be written is not a success.
+        // A dump that could not be written is not a success, and ends at
+        // the first failed write: input that never ends cannot keep it going.
         {"FullDisk", "", {"tiny.fon"}, "0\n1\n", "", 1, true},
+        {"FullDiskManyOrdinals", "", {"tiny.fon"}, ordinals(100000, "0"), "", 1, true},
+        {"FullDiskEndlessInput", "", {"tiny.fon"}, "", "", 1, true, std::nullopt, std::nullopt, "/dev/zero"},
     };
 }
 
@@ -287,33 +323,69 @@ std::string fixture_dir;
 std::string tool = std::getenv("GLYPHPEEK_CMD") != nullptr ? std::getenv("GLYPHPEEK_CMD") : "";
 std::string target = std::getenv("GLYPHPEEK_TARGET") != nullptr ? std::getenv("GLYPHPEEK_TARGET") : "";
 
-std::vector<std::string> tool_command()
+std::vector<std::string> needs; // --needs: programs without which the cases skip
+
+// The command's words: split at spaces, a 'quoted' word kept whole.
+std::vector<std::string> split_words(const std::string &command)
 {
     std::vector<std::string> words;
-    std::istringstream in(tool.empty() ? GLYPHPEEK_BIN : tool);
-    for (std::string w; in >> w;)
-        words.push_back(w);
+    std::string word;
+    bool quoted = false, in_word = false;
+    for (char c : command) {
+        if (c == '\'') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (c == ' ' && !quoted) {
+            if (in_word)
+                words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(word);
     return words;
 }
 
-// Why the command cannot run here, or "" when it can: a program that is not
-// on PATH, or a path that does not exist (a build that was not made).
-// Options, and settings for env (words with '='), are passed over.
-std::string missing_part(const std::vector<std::string> &command)
+std::vector<std::string> tool_command()
 {
+    return tool.empty() ? std::vector<std::string>{GLYPHPEEK_BIN} : split_words(tool);
+}
+
+bool installed(const std::string &program)
+{
+    std::string found = "command -v '" + program + "' >/dev/null 2>&1";
+    return std::system(found.c_str()) == 0;
+}
+
+// Why the cases cannot run here. An optional program that is not installed
+// (wine, valgrind, the cross compiler) is a skip; a path that does not exist
+// is a build that was not made, and a failure. Options, and settings for
+// env (words with '='), are passed over.
+struct S_MISSING {
+    std::string why; // "" when everything is there
+    bool skip;
+};
+
+S_MISSING missing_part(const std::vector<std::string> &command)
+{
+    for (const std::string &p : needs)
+        if (!installed(p))
+            return {p + " is not installed", true};
     for (const std::string &w : command) {
-        if (w[0] == '-' || w.find('=') != std::string::npos)
+        if (w.empty() || w[0] == '-' || w.find('=') != std::string::npos)
             continue;
         if (w.find('/') != std::string::npos) {
-            if (access(w.c_str(), F_OK) != 0)
-                return w + " does not exist";
-        } else {
-            std::string found = "command -v '" + w + "' >/dev/null 2>&1";
-            if (std::system(found.c_str()) != 0)
-                return w + " is not installed";
+            if (access(w.c_str(), X_OK) != 0)
+                return {w + " does not exist: build it first", false};
+        } else if (!installed(w)) {
+            return {w + " is not installed", true};
         }
     }
-    return "";
+    return {"", false};
 }
 
 bool on_windows() { return target == "windows"; }
@@ -322,7 +394,10 @@ Result run(const Case &c)
 {
     std::vector<std::string> argv = tool_command();
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    return run_tool(argv, c.input, fixture_dir + "/" + c.dir, fixture_dir, c.full_stdout ? "/dev/full" : "");
+    std::string stdin_path = c.stdin_path.empty() || c.stdin_path[0] == '/' ? c.stdin_path
+                                                                            : fixture_dir + "/" + c.stdin_path;
+    return run_tool(argv, c.input, fixture_dir + "/" + c.dir, fixture_dir, c.full_stdout ? "/dev/full" : "",
+                    stdin_path);
 }
 
 class Fixtures : public ::testing::Environment {
@@ -358,9 +433,10 @@ TEST_P(EndToEnd, OutputAndStatus)
     const Case &c = GetParam();
     bool windows = on_windows();
 
-    std::string missing = missing_part(tool_command());
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    S_MISSING missing = missing_part(tool_command());
+    if (missing.skip)
+        GTEST_SKIP() << missing.why;
+    ASSERT_EQ(missing.why, "");
 
     std::string expected;
     for (char ch : windows ? c.windows_output.value_or(c.output) : c.output)
@@ -408,6 +484,8 @@ int main(int argc, char **argv)
         std::string arg = argv[i];
         if (arg.rfind("--tool=", 0) == 0)
             tool = arg.substr(7);
+        else if (arg.rfind("--needs=", 0) == 0)
+            needs.push_back(arg.substr(8));
         else if (arg.rfind("--target=", 0) == 0)
             target = arg.substr(9);
     }

@@ -33,16 +33,23 @@ inline bool write_file(const std::string &path, const std::string &bytes)
 struct Result {
     std::string out, err;
     int status; // the exit status, or 128 + the signal that ended it
+    int signal; // the signal that ended it, or 0 when it exited
 };
 
 // Runs argv in dir with input on standard input; scratch is a folder for the
-// captured streams. stdout_path, when given, replaces the captured standard
-// output (as /dev/full), and out is then empty.
+// captured streams. argv[0] is one word, a path or a program on PATH, spaces
+// and all. stdout_path, when given, replaces the captured standard output
+// (as /dev/full), and out is then empty; stdin_path, when given, is opened
+// as standard input instead of input (as /dev/zero, or a directory).
 inline Result run_tool(std::vector<std::string> argv, const std::string &input, const std::string &dir,
-                       const std::string &scratch, const std::string &stdout_path = "")
+                       const std::string &scratch, const std::string &stdout_path = "",
+                       const std::string &stdin_path = "")
 {
     std::string in = scratch + "/.stdin", out = scratch + "/.stdout", err = scratch + "/.stderr";
-    write_file(in, input);
+    if (stdin_path.empty())
+        write_file(in, input);
+    else
+        in = stdin_path;
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char *> args;
@@ -62,6 +69,7 @@ inline Result run_tool(std::vector<std::string> argv, const std::string &input, 
     waitpid(pid, &status, 0);
     Result r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.out = stdout_path.empty() ? read_file(out) : "";
     r.err = read_file(err);
     return r;

@@ -2,17 +2,24 @@
 //
 //   mkfontx SOURCE OUT            font from a text source (see samples/)
 //   mkfontx --pattern W H N OUT   N glyphs of W x H dots, filled with a
-//                                 fixed pseudo-random pattern
+//                                 fixed pseudo-random pattern, in blocks of
+//                                 65,536 codes (0000-ffff) and one for the rest
+//
+// Both write double-byte fonts (code type 1). What FONTX cannot hold (more
+// than 255 blocks, a code beyond 16 bits, a size beyond 255) is refused,
+// naming the source line, rather than written wrong.
 //
 // A text source holds lines of directives and glyph rows:
 //   ; a comment
 //   name DEMO16         the font name, up to 8 bytes
 //   size 16 16          width and height in dots
 //   block 824f 8258     a code block, first and last code in hexadecimal
+//                       (at most 255 blocks, codes up to ffff)
 //   glyph 824f          starts the glyph for that code (they come in order)
 //   ..####..            a row: # is an inked dot, . a blank one
 #include "fontx_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +32,10 @@ static void fail(const std::string &where, const std::string &what)
     std::cerr << "mkfontx: " << where << ": " << what << "\n";
     std::exit(1);
 }
+
+static const int DOUBLE_BYTE = 1;         // the code-type byte: a block table follows
+static const std::size_t MAX_BLOCKS = 255; // the count is one byte
+static const long BLOCK_CODES = 0x10000;   // a block's codes have 16 bits
 
 static std::string row_bits(const std::string &row)
 {
@@ -52,6 +63,7 @@ static std::string from_source(const char *path)
     if (!in)
         fail(path, "cannot open");
     S_FONTX_FILE f;
+    f.codetype = DOUBLE_BYTE;
     std::string glyphs, line;
     unsigned expected = 0, nglyphs = 0;
     int rows = -1; // rows of the current glyph; -1 before the first one
@@ -75,9 +87,13 @@ static std::string from_source(const char *path)
                 f.height > 255)
                 fail(where, "size wants a width and a height of 1 to 255");
         } else if (word == "block") {
-            unsigned first, last;
-            if (!(words >> std::hex >> first >> last) || first > last || last > 0xFFFF)
+            unsigned long first, last;
+            if (!(words >> std::hex >> first >> last) || first > last)
                 fail(where, "block wants two codes in hexadecimal, first <= last");
+            if (last > 0xFFFF)
+                fail(where, "block reaches beyond ffff: codes have 16 bits");
+            if (f.blocks.size() == MAX_BLOCKS)
+                fail(where, "more than 255 blocks: the count has one byte");
             f.blocks.emplace_back(first, last);
             expected += last - first + 1;
         } else if (word == "glyph") {
@@ -106,7 +122,9 @@ static std::string pattern(int width, int height, long count)
     f.name = "PATTERN";
     f.width = width;
     f.height = height;
-    f.blocks.emplace_back(0, static_cast<unsigned>(count - 1) & 0xFFFF);
+    f.codetype = DOUBLE_BYTE;
+    for (long left = count; left > 0; left -= BLOCK_CODES)
+        f.blocks.emplace_back(0, static_cast<unsigned>(std::min(left, BLOCK_CODES) - 1));
     std::string glyphs(count * ((width + 7) / 8) * height, '\0');
     unsigned long x = 12345;
     for (char &c : glyphs) {
@@ -128,6 +146,8 @@ int main(int argc, char *argv[])
         long n = std::atol(argv[4]);
         if (w < 1 || w > 255 || h < 1 || h > 255 || n < 1)
             fail("--pattern", "wants a width and height of 1 to 255 and a count of 1 or more");
+        if (n > static_cast<long>(MAX_BLOCKS) * BLOCK_CODES)
+            fail("--pattern", "more than 255 blocks of 65536 glyphs: the count has one byte");
         font = pattern(w, h, n);
         out = argv[5];
     } else {
