@@ -7,7 +7,6 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
-#include <sys/stat.h>
 #endif
 
 unsigned char *new_image()
@@ -26,20 +25,6 @@ bool load_image(const char *path, unsigned char *image, std::size_t *nread)
     std::FILE *fp = std::fopen(path, "rb");
     if (fp == nullptr)
         return false;
-#ifdef __linux__
-    // A regular file is mapped over the image instead of copied into it:
-    // taking a megabyte of fresh pages costs more than all the rest of a
-    // run that only reports. The bytes past the file's end stay zero.
-    struct stat st;
-    if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        std::size_t size = static_cast<std::size_t>(st.st_size) < IMAGE_SIZE ? st.st_size : IMAGE_SIZE;
-        if (mmap(image, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fileno(fp), 0) != MAP_FAILED) {
-            std::fclose(fp);
-            *nread = size;
-            return true;
-        }
-    }
-#endif
     *nread = std::fread(image, 1, IMAGE_SIZE, fp);
     bool read = !std::ferror(fp);
     std::fclose(fp);

@@ -119,9 +119,10 @@ std::string font_of_code_type(int codetype)
     f.name = "SINGLE";
     f.width = 8;
     f.height = 1;
-    f.codetype = codetype;
     f.blocks = {{0x41, 0x42}};
-    return fontx_file(f, glyph_bytes({0x80, 0x01}));
+    std::string file = fontx_file(f, glyph_bytes({0x80, 0x01}));
+    file[16] = static_cast<char>(codetype); // only the byte: the layout stays double-byte
+    return file;
 }
 
 std::vector<std::pair<unsigned, unsigned>> many_blocks(int n)
