@@ -326,31 +326,6 @@ std::string target = std::getenv("GLYPHPEEK_TARGET") != nullptr ? std::getenv("G
 
 std::vector<std::string> needs; // --needs: programs without which the cases skip
 
-// The command's words: split at spaces, a 'quoted' word kept whole.
-std::vector<std::string> split_words(const std::string &command)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false, in_word = false;
-    for (char c : command) {
-        if (c == '\'') {
-            quoted = !quoted;
-            in_word = true;
-        } else if (c == ' ' && !quoted) {
-            if (in_word)
-                words.push_back(word);
-            word.clear();
-            in_word = false;
-        } else {
-            word += c;
-            in_word = true;
-        }
-    }
-    if (in_word)
-        words.push_back(word);
-    return words;
-}
-
 std::vector<std::string> tool_command()
 {
     return tool.empty() ? std::vector<std::string>{GLYPHPEEK_BIN} : split_words(tool);

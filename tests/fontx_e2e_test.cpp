@@ -236,15 +236,12 @@ std::vector<Case> cases()
 std::string fixture_dir;
 
 // FONTX_CMD runs another command instead of the built program, words split
-// at spaces ("valgrind -q --error-exitcode=1 build/fontx").
+// at spaces, 'quoted' words whole ("valgrind -q '/my build/fontx'"); the
+// built program's own path is one word, whatever it holds.
 std::vector<std::string> fontx_command()
 {
     const char *cmd = std::getenv("FONTX_CMD");
-    std::vector<std::string> words;
-    std::istringstream in(cmd != nullptr ? cmd : FONTX_BIN);
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
+    return cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
 }
 
 Result run(const Case &c)

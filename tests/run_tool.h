@@ -75,6 +75,31 @@ inline Result run_tool(std::vector<std::string> argv, const std::string &input, 
     return r;
 }
 
+// The command's words: split at spaces, a 'quoted' word kept whole.
+inline std::vector<std::string> split_words(const std::string &command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, in_word = false;
+    for (char c : command) {
+        if (c == '\'') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (c == ' ' && !quoted) {
+            if (in_word)
+                words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(word);
+    return words;
+}
+
 // On a mismatch: both sides as hex around the first differing byte.
 inline std::string hex_difference(const std::string &expected, const std::string &actual)
 {
