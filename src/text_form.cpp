@@ -234,19 +234,33 @@ void start_glyphs(S_TEXT_READER *s)
     }
     s->file.resize(s->glyphs_at + s->nglyphs * s->glyph_bytes, '\0');
 
+    // Where blocks overlap, a code has a place in each; the chain of its
+    // places is made only then.
     s->first_of_code.assign(0x10000, -1);
-    s->next_same.assign(s->nglyphs, -1);
     s->given_at.assign(s->nglyphs, 0);
-    std::vector<int32_t> last_of_code(0x10000, -1);
+    std::vector<int32_t> last_of_code;
     int32_t n = 0;
     for (const auto &b : s->blocks)
         for (unsigned long code = b.first; code <= b.second; code++, n++) {
-            if (last_of_code[code] < 0)
+            if (s->first_of_code[code] < 0) {
                 s->first_of_code[code] = n;
-            else
-                s->next_same[last_of_code[code]] = n;
+                if (!last_of_code.empty())
+                    last_of_code[code] = n;
+                continue;
+            }
+            if (last_of_code.empty()) {
+                last_of_code = s->first_of_code;
+                s->next_same.assign(s->nglyphs, -1);
+            }
+            s->next_same[last_of_code[code]] = n;
             last_of_code[code] = n;
         }
+}
+
+// The next place of the same code as glyph n, or -1.
+long next_place(const S_TEXT_READER &s, long n)
+{
+    return s.next_same.empty() ? -1 : s.next_same[n];
 }
 
 std::string code_text(const S_TEXT_READER &s, unsigned long code)
@@ -285,7 +299,7 @@ std::string take_glyph(S_TEXT_READER *s, const char *p, const char *e, int line,
         return "glyph " + code_text(*s, code) + ": the code is in no block";
     long first = n;
     while (n >= 0 && s->given_at[n] != 0)
-        n = s->next_same[n];
+        n = next_place(*s, n);
     if (n < 0)
         return "glyph " + code_text(*s, code) + " given twice (first at line " +
                std::to_string(s->given_at[first]) + ")";
@@ -373,7 +387,7 @@ std::string take_row(S_TEXT_READER *s, const char *p, const char *e)
     if (s->ordinal < 0)
         return "a row before the first glyph";
     if (s->rows == s->height)
-        return "glyph " + code_text(*s, s->code) + " has more than " + std::to_string(s->height) + " rows";
+        return "glyph " + code_text(*s, s->code) + " has more than " + count(s->height, "row");
     unsigned char *out = row_out(s);
     int width = s->width, padding = s->row_size * 8 - width;
     if (e - p < width)
@@ -484,7 +498,7 @@ const char *take_plain_glyph(S_TEXT_READER *r, const char *p, const char *end)
         return nullptr;
     long n = r->first_of_code[code];
     while (n >= 0 && r->given_at[n] != 0)
-        n = r->next_same[n];
+        n = next_place(*r, n);
     if (n < 0)
         return nullptr;
     r->line++;

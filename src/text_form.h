@@ -61,7 +61,8 @@ struct S_TEXT_READER {
     std::size_t glyph_bytes = 0;
     std::size_t glyphs_at = 0; // offset of glyph 0 in the file
     std::vector<int32_t> first_of_code; // the first ordinal of each code, -1 for none
-    std::vector<int32_t> next_same;     // the next ordinal of the same code, -1 for none
+    std::vector<int32_t> next_same;     // the next ordinal of the same code, -1 for
+                                        // none; empty where no blocks overlap
     std::vector<int> given_at;          // the line that gave each glyph, 0 for none
 
     // The glyph whose rows come now.

@@ -100,7 +100,7 @@ int verb_make(int argc, char *argv[])
 
     // The file, in place only once it is whole.
     if (!write_replacing(out, file, &err)) {
-        std::fprintf(stderr, "fontx make: %s: %s\n", out.c_str(), err.c_str());
+        std::fprintf(stderr, "fontx make: %s: %s\n", out == "-" ? "standard output" : out.c_str(), err.c_str());
         return 1;
     }
     return 0;
