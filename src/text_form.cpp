@@ -553,6 +553,11 @@ bool text_reader_take(S_TEXT_READER *r, const char *text, std::size_t size, int 
         p = take_plain_rows(r, p, end);
         if (p == end)
             break;
+        if (*p == '\n') { // a blank line, as between glyphs
+            r->line++;
+            p++;
+            continue;
+        }
         if (const char *next = take_plain_glyph(r, p, end)) {
             p = next;
             continue;

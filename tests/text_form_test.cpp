@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,67 @@ TEST(FontFromText, ErrorsNameTheLine)
         EXPECT_EQ(line, c.line) << c.source;
         EXPECT_EQ(error, c.message) << c.source;
         EXPECT_EQ(file, "untouched") << "no bytes for a source with an error";
+    }
+}
+
+/* ---- writing ---- */
+
+// The text of a file, read by its code type.
+std::string text_of(const std::string &file, S_CODEC *codec, S_TEXT_LOSSES *losses)
+{
+    std::vector<unsigned char> image(file.begin(), file.end());
+    image.resize(std::max(image.size(), HEADER_MAX), 0);
+    S_LAYOUT l = take_layout(image.data(), file.size(), READ_BY_CODE_TYPE);
+    EXPECT_EQ(text_form_refusal(image.data(), file.size(), l), "");
+    std::string text;
+    font_to_text(image.data(), l, codec, &text, losses);
+    return text;
+}
+
+TEST(FontToText, WritesWhatTheReaderBuildsBack)
+{
+    std::string file = built("name \"A \\\"\\x01\"\nsize 12 2\nblock 8140 8141\nblock 20 20\n"
+                             "glyph 8141\n#..........#|#..#\n.##.........\nglyph 20\n############\n#...........\n");
+    S_TEXT_LOSSES losses;
+    std::string text = text_of(file, nullptr, &losses);
+    EXPECT_EQ(text, "; A FONTX font as text: fontx make builds it back.\n"
+                    "name \"A \\\"\\x01\"\nsize 12 2\ncodetype 1\nblock 8140 8141\nblock 0020 0020\n"
+                    "\nglyph 8140\n............\n............\n"
+                    "\nglyph 8141\n#..........#|#..#\n.##.........\n"
+                    "\nglyph 0020\n############\n#...........\n");
+    EXPECT_EQ(built(text), file);
+    EXPECT_EQ(losses.bytes_beyond + losses.glyphs_missing, 0u);
+}
+
+// Whether a comment may show utf8: no control character.
+bool shown(const std::string &utf8)
+{
+    unsigned char c = utf8.empty() ? 0 : utf8[0];
+    return c >= 0x20 && c != 0x7F && !(c == 0xC2 && static_cast<unsigned char>(utf8[1]) < 0xA0) &&
+           utf8 != "\xE2\x80\xA8" && utf8 != "\xE2\x80\xA9";
+}
+
+TEST(FontToText, CommentsAreTheCharactersOfCodesAsFontxListFindsThem)
+{
+    // Every 16-bit code, in encodings of one, two and more bytes a character.
+    std::string file = built("size 1 1\nblock 0 ffff\n");
+    for (const char *encoding : {"CP932", "EUC-JP", "UCS-2BE", "ISO-8859-5", "UTF-8", "GB18030"}) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, encoding, &err)) << err;
+        S_TEXT_LOSSES losses;
+        std::string text = text_of(file, &codec, &losses);
+        std::size_t at = 0;
+        int wrong = 0;
+        for (unsigned long code = 0; code <= 0xFFFF; code++) {
+            at = text.find("\nglyph ", at) + 11; // past the code
+            std::size_t end = text.find('\n', at);
+            std::string comment = text.substr(at, end - at), c = char_of_code(&codec, code);
+            std::string expected = shown(c) ? " ; " + c : "";
+            if (comment != expected && wrong++ < 5)
+                ADD_FAILURE() << encoding << " " << std::hex << code << ": '" << comment << "', not '" << expected << "'";
+        }
+        codec_close(&codec);
     }
 }
 
