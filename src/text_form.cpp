@@ -841,15 +841,20 @@ bool font_to_text(const unsigned char *image, const S_LAYOUT &l, S_CODEC *codec,
             out.flush(false);
         }
 
-    // Then the glyphs.
+    // Then the glyphs, as far as the file holds them: the ones it is too
+    // short for are left out, which makes them blank.
     S_COMMENT_CHARS chars;
     chars.codec = codec;
     std::memset(chars.alone, -1, sizeof chars.alone);
-    static const unsigned char blank_row[32] = {};
     long n = 0;
-    for (long b = 0; b < l.nblocks; b++) {
+    for (long b = 0; b < l.nblocks && losses->glyphs_missing == 0; b++) {
         unsigned first = layout_block_start(image, l, b), last = layout_block_end(image, l, b);
         for (unsigned long code = first; code <= last && first <= last; code++, n++) {
+            if (!glyph_in_file(l, n, glyph_bytes)) {
+                losses->glyphs_missing = l.nglyphs - n;
+                losses->first_missing = static_cast<unsigned>(code);
+                break;
+            }
             char *p = out.at;
             std::memcpy(p, "\nglyph ", 7);
             p += 7;
@@ -862,15 +867,7 @@ bool font_to_text(const unsigned char *image, const S_LAYOUT &l, S_CODEC *codec,
                 p += 3 + c.size();
             }
             *p++ = '\n';
-            if (glyph_in_file(l, n, glyph_bytes)) {
-                p = glyph_rows(p, image + l.start_offset + n * glyph_bytes, width, height, row_size);
-            } else {
-                if (losses->glyphs_missing++ == 0)
-                    losses->first_missing = static_cast<unsigned>(code);
-                for (int y = 0; y < height; y++)
-                    p = glyph_rows(p, blank_row, width, 1, row_size);
-            }
-            out.at = p;
+            out.at = glyph_rows(p, image + l.start_offset + n * glyph_bytes, width, height, row_size);
             out.flush(false);
             if (!out.ok)
                 return false;

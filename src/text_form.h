@@ -85,7 +85,8 @@ struct S_TEXT_LOSSES {
     bool count_repaired;        // the count byte overflowed: the text lists
                                 // every block, more than fontx make takes
     long glyphs_missing;        // the file ends this many glyphs short...
-    unsigned first_missing;     // ...from this code: they are written blank
+    unsigned first_missing;     // ...from this code: the text leaves them
+                                // out, and so they come back blank
 };
 
 // Why the file, read as layout l, has no text form ("" when it has one): not

@@ -109,7 +109,7 @@ int verb_text(int argc, char *argv[])
         std::snprintf(code, sizeof code, l.single_byte ? "%02x" : "%04x", losses.first_missing);
         say(a.font, "the file ends " + std::to_string(losses.glyphs_missing) + " glyph" +
                         (losses.glyphs_missing == 1 ? "" : "s") + " short, from code " + code +
-                        ": the text gives them blank");
+                        ": the text leaves them out, blank");
     }
     if (losses.bytes_beyond > 0)
         say(a.font, std::to_string(losses.bytes_beyond) + " byte" + (losses.bytes_beyond == 1 ? "" : "s") +

@@ -220,9 +220,8 @@ std::vector<Case> cases()
         {"TextBytesBeyond", {"text", "beyond.fon"}, "", TINY_TEXT,
          "fontx text: beyond.fon: 3 bytes beyond the last glyph left out\n", 1},
         {"TextFileShort", {"text", "shorter.fon"}, "",
-         HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0043\n\nglyph 0041 ; A\n#......#\n########\n"
-                "\nglyph 0042 ; B\n........\n........\n\nglyph 0043 ; C\n........\n........\n",
-         "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text gives them blank\n", 1},
+         HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0043\n\nglyph 0041 ; A\n#......#\n########\n",
+         "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text leaves them out, blank\n", 1},
         {"TextFullDisk", {"text", "tiny.fon"}, "", "", "fontx text: standard output: No space left on device\n", 1, true},
 
         // fontx make, to standard output.
@@ -360,6 +359,12 @@ TEST(RoundTrip, WhatTheTextFormCannotKeepIsSaid)
     EXPECT_EQ(text.status, 1);
     Result made = fontx({"make", "-", "-"}, text.out);
     EXPECT_EQ(made.out, fixtures()["tiny.fon"]);
+
+    // Glyphs the file is too short for are left out, and come back blank.
+    text = fontx({"text", "shorter.fon"});
+    EXPECT_EQ(text.status, 1);
+    made = fontx({"make", "-", "-"}, text.out);
+    EXPECT_EQ(made.out, font("TINY", 8, 2, {{0x41, 0x43}}, bytes({0x81, 0xFF, 0, 0, 0, 0})));
 
     text = fontx({"text", "overflow.fon"});
     EXPECT_EQ(text.status, 1);
