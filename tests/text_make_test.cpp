@@ -1,6 +1,7 @@
 // fontx text and fontx make, end to end: the built fontx run on fonts the
 // test makes, its exact output, messages and status compared; the round
-// trip text | make on fonts of every kind; an edit of one row.
+// trip text | make on fonts of every kind; an edit of one row. FONTX_CMD
+// runs another command in its place.
 #include "fontx_file.h"
 #include "run_tool.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,9 +114,15 @@ std::map<std::string, std::string> fixtures()
 
 std::string dir; // the fixtures, and the scratch files of the runs
 
+// FONTX_CMD runs another command instead (words split at spaces), as
+// "valgrind -q --error-exitcode=1 build/fontx".
 Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
 {
-    args.insert(args.begin(), FONTX_BIN);
+    std::vector<std::string> command;
+    std::istringstream words(std::getenv("FONTX_CMD") != nullptr ? std::getenv("FONTX_CMD") : FONTX_BIN);
+    for (std::string w; words >> w;)
+        command.push_back(w);
+    args.insert(args.begin(), command.begin(), command.end());
     return run_tool(args, input, dir, dir, stdout_path);
 }
 
@@ -335,16 +343,29 @@ void expect_round_trip(const std::string &name, const std::vector<std::string> &
     EXPECT_TRUE(before == after) << name << ": " << hex_difference(before, after);
 }
 
-TEST(RoundTrip, IsExactOnEveryKindOfFont)
-{
-    for (const char *name : {"tiny.fon", "w12.fon", "sjis.fon", "single.fon", "single6.fon", "huge.fon", "mebi.fon",
-                             "names.fon", "spaces.fon", "overlap.fon", "blocks255.fon"})
-        expect_round_trip(name);
-    expect_round_trip("single.fon", {"--encoding", "ISO-8859-5"});
-    expect_round_trip("mebi.fon", {"--encoding", "UCS-2BE"});
-}
+struct Trip {
+    std::string test, font;
+    std::vector<std::string> options;
+};
 
-TEST(RoundTrip, TheOneMebibyteFontIsOneMebibyteAndShowsItsPaddingBits)
+void PrintTo(const Trip &t, std::ostream *os) { *os << t.test; }
+
+class RoundTrip : public ::testing::TestWithParam<Trip> {};
+
+TEST_P(RoundTrip, IsExact) { expect_round_trip(GetParam().font, GetParam().options); }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RoundTrip,
+                         ::testing::Values(Trip{"DoubleByte", "tiny.fon", {}}, Trip{"PaddingBits", "w12.fon", {}},
+                                           Trip{"ShiftJisName", "sjis.fon", {}}, Trip{"SingleByte", "single.fon", {}},
+                                           Trip{"SingleBytePadding", "single6.fon", {}},
+                                           Trip{"SingleByteCyrillic", "single.fon", {"--encoding", "ISO-8859-5"}},
+                                           Trip{"Glyphs255x255", "huge.fon", {}}, Trip{"OneMebibyte", "mebi.fon", {}},
+                                           Trip{"OneMebibyteUnicode", "mebi.fon", {"--encoding", "UCS-2BE"}},
+                                           Trip{"NameEscapes", "names.fon", {}}, Trip{"NameSpaces", "spaces.fon", {}},
+                                           Trip{"OverlappingBlocks", "overlap.fon", {}}, Trip{"Blocks255", "blocks255.fon", {}}),
+                         [](const ::testing::TestParamInfo<Trip> &info) { return info.param.test; });
+
+TEST(Text, TheOneMebibyteFontIsOneMebibyteAndShowsItsPaddingBits)
 {
     std::string f = read_file(dir + "/mebi.fon");
     EXPECT_EQ(f.size(), 0x100000u);
@@ -352,7 +373,7 @@ TEST(RoundTrip, TheOneMebibyteFontIsOneMebibyteAndShowsItsPaddingBits)
     EXPECT_NE(text.out.find("|#"), std::string::npos);
 }
 
-TEST(RoundTrip, WhatTheTextFormCannotKeepIsSaid)
+TEST(Text, WhatTheTextFormCannotKeepIsSaid)
 {
     // The text keeps the rest: made back, it is the file without what was said.
     Result text = fontx({"text", "beyond.fon"});
