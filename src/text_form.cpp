@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstring>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -93,7 +93,6 @@ std::string hex(unsigned long v, int digits)
 }
 
 /* ---- reading a source: the font so far ---- */
-
 
 std::size_t table_bytes(const S_TEXT_READER &s)
 {

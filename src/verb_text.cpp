@@ -29,7 +29,12 @@ int parse_args(int argc, char *argv[], S_TEXT_ARGS *a, const S_VERB *verb)
             print_verb_usage(verb, stdout);
             return -1;
         }
-        if (arg == "--encoding" && i + 1 < argc) {
+        if (arg == "--encoding") {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "fontx text: --encoding wants the name of an encoding\n");
+                print_verb_usage(verb, stderr);
+                return 2;
+            }
             a->encoding = argv[++i];
         } else if (arg.compare(0, 11, "--encoding=") == 0) {
             a->encoding = arg.substr(11);

@@ -211,6 +211,8 @@ std::vector<Case> cases()
         {"TextNoFont", {"text"}, "", "", TEXT_USAGE, 2},
         {"TextTwoFonts", {"text", "tiny.fon", "tiny.fon"}, "", "", TEXT_USAGE, 2},
         {"TextUnknownOption", {"text", "-x", "tiny.fon"}, "", "", "fontx text: unknown option '-x'\n" + TEXT_USAGE, 2},
+        {"TextEncodingWithoutName", {"text", "tiny.fon", "--encoding"}, "", "",
+         "fontx text: --encoding wants the name of an encoding\n" + TEXT_USAGE, 2},
         {"TextUnknownEncoding", {"text", "--encoding", "NOSUCH", "tiny.fon"}, "", "",
          "fontx text: unknown encoding NOSUCH\n", 2},
         {"TextMissingFile", {"text", "missing.fon"}, "", "", "fontx text: missing.fon: No such file or directory\n", 2},
