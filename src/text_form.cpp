@@ -509,6 +509,19 @@ const char *take_plain_glyph(S_TEXT_READER *r, const char *p, const char *end)
     return q + 1;
 }
 
+// A word of the source as a message can show it: control bytes and bytes
+// beyond ASCII as \xHH, so that no message sends a terminal an escape
+// sequence, and at most 40 bytes of it.
+std::string shown_word(const std::string &w)
+{
+    std::string out;
+    for (std::size_t i = 0; i < w.size() && i < 40; i++) {
+        unsigned char c = w[i];
+        out += c >= 0x20 && c <= 0x7E ? std::string(1, static_cast<char>(c)) : "\\x" + hex(c, 2);
+    }
+    return w.size() > 40 ? out + "..." : out;
+}
+
 // One line of the source, p to e without its line feed.
 std::string take_line(S_TEXT_READER *s, const char *p, const char *e, int line, int *error_line)
 {
@@ -533,7 +546,9 @@ std::string take_line(S_TEXT_READER *s, const char *p, const char *e, int line, 
         return take_code_type(s, p, e);
     if (directive == "block")
         return take_block(s, p, e);
-    return "unknown directive '" + directive + "'";
+    if (line == 1 && directive.compare(0, 6, "FONTX2") == 0)
+        return "a FONTX file, not the text of one (fontx text writes that)";
+    return "unknown directive '" + shown_word(directive) + "'";
 }
 
 } // namespace
