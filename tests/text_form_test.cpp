@@ -120,7 +120,7 @@ TEST(FontFromText, ErrorsNameTheLine)
         {"size 8 2\nSize 8 2\n", 2, "unknown directive 'Size'"},
         {"size 8 2\n\x1b[2J\xE3\x81\x82\n", 2, "unknown directive '\\x1b[2J\\xe3\\x81\\x82'"},
         {std::string(50, 'x'), 1, "unknown directive '" + std::string(40, 'x') + "...'"},
-        {std::string("FONTX2DEMO16\0\0\x10\x10\x01", 19), 1, "a FONTX file, not the text of one (fontx text writes that)"},
+        {std::string("FONTX2DEMO16\0\0\x10\x10\x01", 17), 1, "a FONTX file, not the text of one (fontx text writes that)"},
         // Rows.
         {head + "glyph 20\n#......\n", 4, "a row of 7 dots, not 8"},
         {head + "glyph 20\n#.......#\n", 4, "a row of 9 dots, not 8"},
