@@ -92,6 +92,58 @@ bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned c
     return ok;
 }
 
+bool read_lines(const std::string &path, bool (*take)(const char *piece, std::size_t size, void *context),
+                void *context, std::string *err)
+{
+    err->clear();
+    int fd = path == "-" ? 0 : open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        *err = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        *err = std::strerror(EISDIR);
+        if (fd != 0)
+            close(fd);
+        return false;
+    }
+    std::vector<char> buf(1 << 17);
+    std::size_t have = 0; // bytes in buf: the end of a line that a piece could not hold
+    bool ok = true;
+    for (;;) {
+        if (have == buf.size())
+            buf.resize(2 * buf.size()); // a line longer than the buffer
+        ssize_t n = read(fd, buf.data() + have, buf.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *err = std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            ok = have == 0 || take(buf.data(), have, context);
+            break;
+        }
+        have += n;
+        std::size_t whole = have;
+        while (whole > 0 && buf[whole - 1] != '\n')
+            whole--;
+        if (whole > 0) {
+            if (!take(buf.data(), whole, context)) {
+                ok = false;
+                break;
+            }
+            std::memmove(buf.data(), buf.data() + whole, have - whole);
+            have -= whole;
+        }
+    }
+    if (fd != 0)
+        close(fd);
+    return ok;
+}
+
 bool load_font(const std::string &path, std::vector<unsigned char> *image, std::size_t *size, std::string *err)
 {
     if (!read_whole(path, FONTX_MAX_FILE, image, err)) {

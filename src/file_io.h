@@ -13,6 +13,15 @@
 // err ("No such file or directory", "Is a directory", "larger than 64 MiB").
 bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err);
 
+// Reads a text file (- for standard input) a piece of about 128 KiB at a
+// time, so that a large one is never held whole and each piece is still in
+// the processor's cache while take reads it: each piece ends with a line
+// feed, but the last, and take gets them in order. take returns false
+// to stop the reading; so does read_lines, then with err empty. On failure
+// returns false with the reason in err.
+bool read_lines(const std::string &path, bool (*take)(const char *piece, std::size_t size, void *context),
+                void *context, std::string *err);
+
 // Reads a font file as the fontx verbs do: whole, at most FONTX_MAX_FILE
 // bytes ("larger than 64 MiB: not a FONTX file"), into an image
 // zero-padded to at least HEADER_MAX bytes. size is the file's own length.
