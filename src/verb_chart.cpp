@@ -127,10 +127,10 @@ int fail(const std::string &what, const std::string &message)
     return 1;
 }
 
-std::string hex(unsigned code)
+std::string hex(unsigned code, int digits = 1)
 {
     char s[16];
-    std::snprintf(s, sizeof s, "%X", code);
+    std::snprintf(s, sizeof s, "%0*X", digits, code);
     return s;
 }
 
@@ -195,12 +195,12 @@ int verb_chart(int argc, char *argv[])
         return fail(a.font, a.codes ? "no glyph in codes " + hex(a.first) + "-" + hex(a.last) : "no glyph to draw");
     if (plan.width * plan.height > CHART_MAX_PIXELS)
         return fail(a.font, "the chart would be " + std::to_string(plan.width) + " x " + std::to_string(plan.height) +
-                                " pixels, more than " + std::to_string(CHART_MAX_PIXELS / 1000000) +
-                                " million; try --scale 1, or part of the font with --codes FIRST-LAST");
+                                " pixels, more than " + std::to_string(CHART_MAX_PIXELS / 1000000) + " million; try " +
+                                (plan.scale > 1 ? "--scale 1, or " : "") + "part of the font with --codes FIRST-LAST");
     if (plan.missing > 0)
-        std::fprintf(stderr, "fontx chart: %s: %ld glyph%s from code 0x%s on lie beyond the end of the file; "
+        std::fprintf(stderr, "fontx chart: %s: %ld glyph%s missing, from code 0x%s on: the file is too short; "
                      "drawn as missing\n", a.font.c_str(), plan.missing, plan.missing == 1 ? "" : "s",
-                     hex(plan.first_missing).c_str());
+                     hex(plan.first_missing, font.layout.single_byte ? 2 : 4).c_str());
 
     // Draw it, and write the PNG file.
     S_FONT_VIEW labels;
