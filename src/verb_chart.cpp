@@ -150,7 +150,8 @@ std::string unchartable(const S_FONT_VIEW &font, std::size_t size)
     if (size < 6 || std::memcmp(image, "FONTX2", 6) != 0)
         return "not a FONTX file (no FONTX2 signature)";
     if (size < font.layout.start_offset)
-        return "the file ends inside its header (" + std::to_string(size) + " bytes)";
+        return std::string("the file ends inside its header") + (font.layout.single_byte ? "" : " and block table") +
+               " (" + std::to_string(size) + " of " + std::to_string(font.layout.start_offset) + " bytes)";
     if (image[WIDTH_OFFSET] == 0 || image[HEIGHT_OFFSET] == 0)
         return "glyphs of " + std::to_string(image[WIDTH_OFFSET]) + " x " + std::to_string(image[HEIGHT_OFFSET]) +
                " dots: nothing to draw";

@@ -110,6 +110,7 @@ std::map<std::string, std::string> fixtures()
         {"flat.fon", fontx(8, 0, 1, {{0x41, 0x41}}, "")},
         {"notfont.fon", "GIF89a, or anything but a font"},
         {"header.fon", "FONTX2AB"},
+        {"single-short.fon", fontx(8, 8, 0, {}, "").substr(0, 16)},
         {"table.fon", fontx(8, 8, 1, {{0x41, 0x41}, {0x42, 0x42}}, "").substr(0, 20)},
         {"empty.fon", ""},
         {"huge.fon", fontx(255, 255, 1, {{0x0000, 0x0FFF}}, "")},
@@ -392,9 +393,12 @@ std::vector<S_CASE> cases()
         {"EmptyFile", {"empty.fon", "out.png"}, 1, "fontx chart: empty.fon: not a FONTX file (no FONTX2 signature)\n"},
         {"NotAFont", {"notfont.fon", "out.png"}, 1,
          "fontx chart: notfont.fon: not a FONTX file (no FONTX2 signature)\n"},
-        {"ShortHeader", {"header.fon", "out.png"}, 1, "fontx chart: header.fon: the file ends inside its header (8 bytes)\n"},
+        {"ShortHeader", {"header.fon", "out.png"}, 1,
+         "fontx chart: header.fon: the file ends inside its header (8 of 17 bytes)\n"},
         {"ShortBlockTable", {"table.fon", "out.png"}, 1,
-         "fontx chart: table.fon: the file ends inside its header (20 bytes)\n"},
+         "fontx chart: table.fon: the file ends inside its header and block table (20 of 26 bytes)\n"},
+        {"ShortSingleByteHeader", {"single-short.fon", "out.png"}, 1,
+         "fontx chart: single-short.fon: the file ends inside its header (16 of 17 bytes)\n"},
         {"EmptyGlyphs", {"flat.fon", "out.png"}, 1, "fontx chart: flat.fon: glyphs of 8 x 0 dots: nothing to draw\n"},
         {"NoGlyph", {"noblocks.fon", "out.png"}, 1, "fontx chart: noblocks.fon: no glyph to draw\n"},
         {"NoGlyphInRange", {"--codes", "9000-9fff", "abc.fon", "out.png"}, 1,
@@ -420,9 +424,11 @@ std::vector<S_CASE> cases()
          true},
 
         // Output that cannot be written.
-        {"NoSuchFolder", {"abc.fon", "nowhere/out.png"}, 1, "fontx chart: nowhere/out.png: No such file or directory\n"},
+        {"NoSuchFolder", {"abc.fon", "nowhere/out.png"}, 1,
+         "fontx chart: nowhere/out.png: No such file or directory\n"},
         {"OutIsAFolder", {"abc.fon", "dir.fon"}, 1, "fontx chart: dir.fon: Is a directory\n"},
-        {"OutIsTheFont", {"abc.fon", "./abc.fon"}, 1, "fontx chart: ./abc.fon: is the font file itself; not replaced by its chart\n"},
+        {"OutIsTheFont", {"abc.fon", "./abc.fon"}, 1,
+         "fontx chart: ./abc.fon: is the font file itself; not replaced by its chart\n"},
         {"FullDisk", {"abc.fon", "-"}, 1, "fontx chart: standard output: No space left on device\n", false, true},
     };
 }
