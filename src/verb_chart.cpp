@@ -142,19 +142,31 @@ bool same_file(const std::string &font, const std::string &path)
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Why the file cannot be charted, or "": not a FONTX file, or one whose
-// header and block table the file does not hold, or whose glyphs are empty.
+// Why the file cannot be charted, or "": the faults after which nothing of
+// the file can be trusted, in the words of fontx check, and empty glyphs.
 std::string unchartable(const S_FONT_VIEW &font, std::size_t size)
 {
     const unsigned char *image = font.image.data();
+    const S_LAYOUT &l = font.layout;
+    auto n = [](std::size_t v) { return std::to_string(v); };
+    if (size == 0)
+        return "the file is empty: not a FONTX file";
     if (size < 6 || std::memcmp(image, "FONTX2", 6) != 0)
-        return "not a FONTX file (no FONTX2 signature)";
-    if (size < font.layout.start_offset)
-        return std::string("the file ends inside its header") + (font.layout.single_byte ? "" : " and block table") +
-               " (" + std::to_string(size) + " of " + std::to_string(font.layout.start_offset) + " bytes)";
-    if (image[WIDTH_OFFSET] == 0 || image[HEIGHT_OFFSET] == 0)
-        return "glyphs of " + std::to_string(image[WIDTH_OFFSET]) + " x " + std::to_string(image[HEIGHT_OFFSET]) +
-               " dots: nothing to draw";
+        return "no FONTX2 signature: not a FONTX file";
+    if (size <= CODE_TYPE_OFFSET)
+        return "the file ends inside its header, after " + n(size) + " of " + n(CODE_TYPE_OFFSET + 1) + " bytes";
+    int code_type = image[CODE_TYPE_OFFSET];
+    if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
+        return "unknown code type " + n(code_type) + " (0 is single-byte, 1 double-byte)";
+    if (!l.single_byte && size <= TNUM_OFFSET)
+        return "the file ends before its block count, after " + n(size) + " bytes";
+    if (!l.single_byte && size < l.start_offset)
+        return "the file ends inside its block table, after " + n((size - BLOCKS_OFFSET) / 4) + " of its " +
+               n(l.nblocks) + (l.nblocks == 1 ? " block" : " blocks");
+    if (image[WIDTH_OFFSET] == 0)
+        return "the width is 0 dots: the glyphs hold nothing to draw";
+    if (image[HEIGHT_OFFSET] == 0)
+        return "the height is 0 dots: the glyphs hold nothing to draw";
     return "";
 }
 
@@ -182,13 +194,10 @@ int verb_chart(int argc, char *argv[])
     std::string why = unchartable(font, size);
     if (!why.empty())
         return fail(a.font, why);
-    int code_type = font.image[CODE_TYPE_OFFSET];
-    if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
-        std::fprintf(stderr, "fontx chart: %s: code type %d is neither 0 nor 1; read as double-byte\n",
-                     a.font.c_str(), code_type);
     if (font.layout.count_repaired)
-        std::fprintf(stderr, "fontx chart: %s: the block count says %d, but the file's size fits %ld blocks; "
-                     "read %ld\n", a.font.c_str(), font.layout.tnum, font.layout.nblocks, font.layout.nblocks);
+        std::fprintf(stderr, "fontx chart: %s: reading %ld blocks, not the %d the block count says: the count "
+                     "overflowed its one byte, and %ld blocks fit the file exactly\n", a.font.c_str(),
+                     font.layout.nblocks, font.layout.tnum, font.layout.nblocks);
 
     // Plan the chart, and refuse one that holds nothing or is far too large.
     S_CHART_PLAN plan = plan_chart(font, a.scale, a.first, a.last);
