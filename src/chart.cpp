@@ -1,0 +1,204 @@
+#include "chart.h"
+
+#include "text_form.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The label font's source, made into bytes at build time from src/labels.txt.
+extern const unsigned char LABELS_TEXT[];
+extern const std::size_t LABELS_TEXT_SIZE;
+
+bool load_label_font(S_FONT_VIEW *labels, std::string *err)
+{
+    std::string text(reinterpret_cast<const char *>(LABELS_TEXT), LABELS_TEXT_SIZE), file, message;
+    int line = 0;
+    if (!font_from_text(text, &file, &line, &message)) {
+        *err = "labels.txt:" + std::to_string(line) + ": " + message;
+        return false;
+    }
+    labels->image.assign(file.begin(), file.end());
+    if (labels->image.size() < HEADER_MAX)
+        labels->image.resize(HEADER_MAX, 0);
+    labels->layout = take_layout(labels->image.data(), file.size(), READ_BY_CODE_TYPE);
+    return true;
+}
+
+/* ---- the plan ---- */
+
+// The glyph of each code, the first block that holds a code winning, as
+// ordinal_of_code has it; one pass over the blocks, however many there are.
+static std::vector<long> ordinals(const S_FONT_VIEW &font, unsigned first, unsigned last)
+{
+    std::vector<long> ordinal(0x10000, -1);
+    const unsigned char *image = font.image.data();
+    long before = 0;
+    for (long i = 0; i < font.layout.nblocks; i++) {
+        unsigned from = layout_block_start(image, font.layout, i), to = layout_block_end(image, font.layout, i);
+        for (unsigned code = std::max(from, first); code <= std::min(to, last); code++)
+            if (ordinal[code] < 0)
+                ordinal[code] = before + (code - from);
+        before += block_glyphs(from, to);
+    }
+    return ordinal;
+}
+
+S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsigned last)
+{
+    S_CHART_PLAN p{};
+    const unsigned char *image = font.image.data();
+    p.width_dots = image[WIDTH_OFFSET];
+    p.height_dots = image[HEIGHT_OFFSET];
+    p.scale = scale > 0 ? scale : std::max(1, (16 + p.height_dots - 1) / p.height_dots);
+    int glyph_width = p.width_dots * p.scale, glyph_height = p.height_dots * p.scale;
+
+    // Labels at twice their size beside glyphs that are large enough.
+    p.label_scale = glyph_height >= 14 ? 2 : 1;
+    p.pad = 2 * p.label_scale;
+    p.margin = 4 * p.label_scale;
+    p.cell_width = std::max(glyph_width, LABEL_WIDTH * p.label_scale) + 2 * p.pad;
+    p.cell_height = std::max(glyph_height, LABEL_HEIGHT * p.label_scale) + 2 * p.pad;
+    p.heading_height = LABEL_HEIGHT * p.label_scale + 2 * p.pad;
+
+    // The rows that hold a glyph, and which glyphs lie beyond the file.
+    p.ordinal = ordinals(font, first, last);
+    int glyph_bytes = row_bytes(p.width_dots) * p.height_dots;
+    unsigned highest = 0;
+    for (unsigned code = first & ~0xFu; code <= last; code += 16) {
+        bool held = false;
+        for (unsigned c = code; c < code + 16; c++) {
+            long n = p.ordinal[c];
+            if (n < 0)
+                continue;
+            held = true;
+            highest = c;
+            if (!glyph_in_file(font.layout, n, glyph_bytes)) {
+                if (p.missing++ == 0)
+                    p.first_missing = c;
+                p.ordinal[c] = -1;
+            }
+        }
+        if (held)
+            p.rows.push_back(code);
+    }
+
+    // Sizes, in 64 bits: a big font at a big scale overflows an int.
+    p.digits = highest > 0xFF ? 4 : 2;
+    p.label_width = p.digits * LABEL_ADVANCE * p.label_scale - p.label_scale + 2 * p.pad;
+    p.width = 2LL * p.margin + p.label_width + 16LL * (p.cell_width + 1) + 1;
+    p.height = 2LL * p.margin;
+    for (std::size_t r = 0; r < p.rows.size(); r++) {
+        if (r == 0 || (p.digits == 4 && p.rows[r] >> 8 != p.rows[r - 1] >> 8))
+            p.height += (r == 0 ? 0 : p.margin) + p.heading_height + 1;
+        p.height += p.cell_height + 1;
+    }
+    return p;
+}
+
+/* ---- drawing ---- */
+
+namespace {
+
+struct S_CANVAS {
+    unsigned char *pixels;
+    long long width;
+};
+
+void fill(const S_CANVAS &c, long long x, long long y, long long w, long long h, S_INK ink)
+{
+    for (long long row = y; row < y + h; row++)
+        std::memset(c.pixels + row * c.width + x, ink, w);
+}
+
+// Draws the glyph whose rows start at glyph, dot_scale pixels a dot, its
+// top left at (x, y). Padding bits beyond the width are not dots.
+void draw_glyph(const S_CANVAS &c, long long x, long long y, const unsigned char *glyph, int width, int height,
+                int dot_scale)
+{
+    int row_size = row_bytes(width);
+    for (int gy = 0; gy < height; gy++)
+        for (int gx = 0; gx < width; gx++)
+            if (dot_at(glyph, row_size, gx, gy))
+                fill(c, x + gx * dot_scale, y + gy * dot_scale, dot_scale, dot_scale, INK_DOT);
+}
+
+// Draws text in the label font, its top left at (x, y); a character the
+// label font lacks stays blank.
+void draw_label(const S_CANVAS &c, long long x, long long y, const std::string &text, const S_FONT_VIEW &labels,
+                int label_scale)
+{
+    const unsigned char *image = labels.image.data();
+    int glyph_bytes = row_bytes(LABEL_WIDTH) * LABEL_HEIGHT;
+    for (char ch : text) {
+        long n = ordinal_of_code(image, labels.layout, static_cast<unsigned char>(ch));
+        if (glyph_in_file(labels.layout, n, glyph_bytes))
+            draw_glyph(c, x, y, image + labels.layout.start_offset + n * glyph_bytes, LABEL_WIDTH,
+                       LABEL_HEIGHT, label_scale);
+        x += LABEL_ADVANCE * label_scale;
+    }
+}
+
+long long text_width(std::size_t chars, int label_scale)
+{
+    return static_cast<long long>(chars) * LABEL_ADVANCE * label_scale - label_scale;
+}
+
+std::string hex(unsigned value, int digits)
+{
+    static const char DIGITS[] = "0123456789ABCDEF";
+    std::string s(digits, '0');
+    for (int i = digits - 1; i >= 0; i--, value >>= 4)
+        s[i] = DIGITS[value & 0xF];
+    return s;
+}
+
+} // namespace
+
+void draw_chart(const S_CHART_PLAN &p, const S_FONT_VIEW &font, const S_FONT_VIEW &labels,
+                std::vector<unsigned char> *pixels)
+{
+    pixels->assign(static_cast<std::size_t>(p.width * p.height), INK_PAPER);
+    S_CANVAS c{pixels->data(), p.width};
+    const unsigned char *image = font.image.data();
+    int glyph_bytes = row_bytes(p.width_dots) * p.height_dots;
+    int glyph_width = p.width_dots * p.scale, glyph_height = p.height_dots * p.scale;
+    int ls = p.label_scale;
+    long long grid_x = p.margin + p.label_width, grid_width = 16LL * (p.cell_width + 1) + 1;
+    long long y = p.margin;
+
+    for (std::size_t r = 0; r < p.rows.size(); r++) {
+        unsigned code = p.rows[r];
+        // A band's heading: its high byte (81xx) and the column digits.
+        if (r == 0 || (p.digits == 4 && code >> 8 != p.rows[r - 1] >> 8)) {
+            if (r > 0)
+                y += p.margin;
+            if (p.digits == 4)
+                draw_label(c, grid_x - p.pad - text_width(4, ls), y + p.pad, hex(code >> 8, 2) + "xx", labels, ls);
+            for (int col = 0; col < 16; col++)
+                draw_label(c, grid_x + 1 + col * (p.cell_width + 1) + (p.cell_width - LABEL_WIDTH * ls) / 2,
+                           y + p.pad, hex(col, 1), labels, ls);
+            y += p.heading_height;
+            fill(c, grid_x, y, grid_width, 1, INK_RULE);
+            y += 1;
+        }
+
+        // The row: its label, then its 16 cells, each with a rule after it.
+        draw_label(c, grid_x - p.pad - text_width(p.digits, ls), y + (p.cell_height - LABEL_HEIGHT * ls) / 2,
+                   hex(code, p.digits), labels, ls);
+        fill(c, grid_x, y, 1, p.cell_height, INK_RULE);
+        for (int col = 0; col < 16; col++) {
+            long long x = grid_x + 1 + col * (p.cell_width + 1);
+            long n = p.ordinal[code + col];
+            if (n < 0)
+                fill(c, x, y, p.cell_width, p.cell_height, INK_ABSENT);
+            else
+                draw_glyph(c, x + (p.cell_width - glyph_width) / 2, y + (p.cell_height - glyph_height) / 2,
+                           image + font.layout.start_offset + static_cast<std::size_t>(n) * glyph_bytes,
+                           p.width_dots, p.height_dots, p.scale);
+            fill(c, x + p.cell_width, y, 1, p.cell_height, INK_RULE);
+        }
+        y += p.cell_height;
+        fill(c, grid_x, y, grid_width, 1, INK_RULE);
+        y += 1;
+    }
+}
