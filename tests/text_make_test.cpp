@@ -111,14 +111,13 @@ std::map<std::string, std::string> fixtures()
 
 std::string dir; // the fixtures, and the scratch files of the runs
 
-// FONTX_CMD runs another command instead (words split at spaces), as
-// "valgrind -q --error-exitcode=1 build/fontx".
+// FONTX_CMD runs another command instead (words split at spaces, 'quoted'
+// words whole), as "valgrind -q --error-exitcode=1 build/fontx"; the built
+// program's own path is one word, whatever it holds.
 Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
 {
-    std::vector<std::string> command;
-    std::istringstream words(std::getenv("FONTX_CMD") != nullptr ? std::getenv("FONTX_CMD") : FONTX_BIN);
-    for (std::string w; words >> w;)
-        command.push_back(w);
+    const char *cmd = std::getenv("FONTX_CMD");
+    std::vector<std::string> command = cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
     args.insert(args.begin(), command.begin(), command.end());
     return run_tool(args, input, dir, dir, stdout_path);
 }
