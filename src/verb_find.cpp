@@ -9,17 +9,19 @@
 #include "findings.h"
 #include "items.h"
 
+#include <climits>
+
 int verb_find(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    int status = parse_verb_args(argc, argv, "e", 1, INT_MAX, &a);
     if (status >= 0)
         return status;
     S_CODEC codec;
     std::string err;
     if (!codec_open(&codec, a.encoding, &err)) {
-        say("find", err);
+        say(err);
         return 2;
     }
     S_FONT_FILE f;

@@ -40,18 +40,13 @@ int verb_list(int argc, char *argv[])
 {
     // Options, the encoding and the font.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    int status = parse_verb_args(argc, argv, "e", 1, 1, &a);
     if (status >= 0)
         return status;
-    if (a.operands.size() > 1) {
-        std::fprintf(stderr, "fontx list: one font file at a time\n");
-        print_verb_usage(find_verb("list"), stderr);
-        return 2;
-    }
     S_CODEC codec;
     std::string err;
     if (!codec_open(&codec, a.encoding, &err)) {
-        say("list", err);
+        say(err);
         return 2;
     }
     S_FONT_FILE f;
