@@ -107,6 +107,7 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
         }
         if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
             a->verbose = true;
+            a->given += 'v';
             continue;
         }
         const S_VALUE_OPTION *option = nullptr;
@@ -122,6 +123,10 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
             } else if (arg[len] == '=') {
                 a->*o.value = arg.substr(len + 1);
                 option = &o;
+            }
+            if (option != nullptr) {
+                a->given += o.letter;
+                break;
             }
         }
         if (option == nullptr)

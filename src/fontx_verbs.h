@@ -39,8 +39,9 @@ int run_verb(const S_VERB *verb, int argc, char *argv[]);
 struct S_VERB_ARGS {
     bool verbose = false;           // -v
     std::string encoding = "CP932"; // --encoding NAME
-    std::string scale;              // --scale N, as typed; "" when not given
-    std::string codes;              // --codes FIRST-LAST, as typed; "" when not given
+    std::string scale;              // --scale N, as typed
+    std::string codes;              // --codes FIRST-LAST, as typed
+    std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
 };

@@ -68,10 +68,10 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
     int status = parse_verb_args(argc, argv, "sc", 2, 2, &v);
     if (status >= 0)
         return status;
-    if (!v.scale.empty() && !parse_scale(v.scale.c_str(), &a->scale))
+    if (v.given.find('s') != std::string::npos && !parse_scale(v.scale.c_str(), &a->scale))
         return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
                            v.scale + "'");
-    if (!v.codes.empty()) {
+    if (v.given.find('c') != std::string::npos) {
         if (!parse_codes(v.codes, &a->first, &a->last))
             return usage_error("--codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '" +
                                v.codes + "'");
