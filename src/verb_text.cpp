@@ -8,7 +8,6 @@
 #include "text_form.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
