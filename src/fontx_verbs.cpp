@@ -1,5 +1,6 @@
 #include "fontx_verbs.h"
 
+#include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
 #include "items.h"
@@ -161,6 +162,19 @@ int open_font_file(const std::string &path, S_FONT_FILE *f)
         if (finding.kind == FINDING_NOTE)
             f->notes.push_back(finding.message);
     return 0;
+}
+
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f)
+{
+    std::string err;
+    if (!codec_open(codec, a.encoding, &err)) {
+        say(err);
+        return 2;
+    }
+    int status = open_font_file(a.operands[0], f);
+    if (status != 0)
+        codec_close(codec);
+    return status;
 }
 
 int write_and_finish(const std::string &out, int status)

@@ -80,6 +80,14 @@ struct S_FONT_FILE {
 // Returns 0 when the font is ready.
 int open_font_file(const std::string &path, S_FONT_FILE *f);
 
+struct S_CODEC;
+
+// Opens the encoding that a names and the font of its first operand, as
+// find, list and show begin. Returns 0 when both are open; else, having
+// said why and closed the codec, the status to exit with (2 for an
+// unknown encoding, else that of open_font_file).
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f);
+
 // Writes out to standard output and flushes it; on a write error (a full
 // disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
@@ -89,7 +97,6 @@ int write_and_finish(const std::string &out, int status);
 bool same_file(const std::string &a, const std::string &b);
 
 struct S_ITEM;
-struct S_CODEC;
 
 // The items of find and show: those of the operands after the font, else
 // the text on standard input. False, having said why, when standard input

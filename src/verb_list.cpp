@@ -44,16 +44,9 @@ int verb_list(int argc, char *argv[])
     if (status >= 0)
         return status;
     S_CODEC codec;
-    std::string err;
-    if (!codec_open(&codec, a.encoding, &err)) {
-        say(err);
-        return 2;
-    }
     S_FONT_FILE f;
-    if ((status = open_font_file(a.operands[0], &f)) != 0) {
-        codec_close(&codec);
+    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
-    }
 
     // The index, block by block, in a buffer written out as it fills.
     const S_LAYOUT &l = f.layout;

@@ -46,14 +46,11 @@ int verb_show(int argc, char *argv[])
     if (status >= 0)
         return status;
     S_CODEC codec;
-    std::string err;
-    if (!codec_open(&codec, a.encoding, &err)) {
-        say(err);
-        return 2;
-    }
     S_FONT_FILE f;
+    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+        return status;
     std::vector<S_ITEM> items;
-    if ((status = open_font_file(a.operands[0], &f)) != 0 || !find_items(&codec, a.operands, &items, &status)) {
+    if (!find_items(&codec, a.operands, &items, &status)) {
         codec_close(&codec);
         return status;
     }
