@@ -209,28 +209,31 @@ std::string repair_notice(const S_LAYOUT &l)
            " blocks fit the file exactly";
 }
 
-std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
+std::string not_a_font(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
 {
-    std::vector<S_FINDING> out;
-    auto fatal = [&out](const std::string &message) {
-        out.push_back({FINDING_FATAL, message});
-        return out;
-    };
     if (size == 0)
-        return fatal("the file is empty: not a FONTX file");
+        return "the file is empty: not a FONTX file";
     if (size < SIGNATURE_LEN || std::memcmp(image, SIGNATURE, SIGNATURE_LEN) != 0)
-        return fatal("no FONTX2 signature: not a FONTX file");
+        return "no FONTX2 signature: not a FONTX file";
     if (size <= CODE_TYPE_OFFSET)
-        return fatal("the file ends inside its header, after " + num(size) + " of " + num(CODE_TYPE_OFFSET + 1) +
-                     " bytes");
+        return "the file ends inside its header, after " + num(size) + " of " + num(CODE_TYPE_OFFSET + 1) + " bytes";
     int code_type = image[CODE_TYPE_OFFSET];
     if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
-        return fatal("unknown code type " + num(code_type) + " (0 is single-byte, 1 double-byte)");
+        return "unknown code type " + num(code_type) + " (0 is single-byte, 1 double-byte)";
     if (!l.single_byte && size <= TNUM_OFFSET)
-        return fatal("the file ends before its block count, after " + num(size) + " bytes");
+        return "the file ends before its block count, after " + num(size) + " bytes";
     if (!l.single_byte && size < l.start_offset)
-        return fatal("the file ends inside its block table, after " + num((size - BLOCKS_OFFSET) / 4) + " of its " +
-                     count(l.nblocks, "block"));
+        return "the file ends inside its block table, after " + num((size - BLOCKS_OFFSET) / 4) + " of its " +
+               count(l.nblocks, "block");
+    return "";
+}
+
+std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
+{
+    std::string fatal = not_a_font(image, size, l);
+    if (!fatal.empty())
+        return {{FINDING_FATAL, fatal}};
+    std::vector<S_FINDING> out;
     if (image[WIDTH_OFFSET] == 0)
         out.push_back({FINDING_FAULT, "the width is 0 dots: the glyphs hold nothing"});
     if (image[HEIGHT_OFFSET] == 0)

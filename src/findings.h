@@ -29,6 +29,11 @@ struct S_FINDING {
 // the list: what comes after it in the file cannot be trusted.
 std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t size, const S_LAYOUT &l);
 
+// Why the file cannot be read as a font at all, the one fatal finding of
+// font_findings, or "" when it reads as one. Looks at the header and the
+// block table's length only.
+std::string not_a_font(const unsigned char *image, std::size_t size, const S_LAYOUT &l);
+
 // The first fatal finding's message, or "" when the file reads as a font.
 std::string fatal_finding(const std::vector<S_FINDING> &findings);
 

@@ -12,14 +12,15 @@
 #define FONTX_VERSION "unknown"
 #endif
 
-// Help and version are written like any output: a full disk is an error.
+// Help and version are written like any output: a full disk is an error,
+// with the status of every output that could not be written.
 static int finish()
 {
     std::string err;
     if (finish_stdout(&err))
         return 0;
     std::fprintf(stderr, "fontx: standard output: %s\n", err.c_str());
-    return 2;
+    return 1;
 }
 
 int main(int argc, char *argv[])
@@ -42,5 +43,5 @@ int main(int argc, char *argv[])
         print_usage(stderr);
         return 2;
     }
-    return verb->run(argc - 1, argv + 1);
+    return run_verb(verb, argc - 1, argv + 1);
 }

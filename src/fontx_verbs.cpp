@@ -1,8 +1,11 @@
 #include "fontx_verbs.h"
 
+#include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
 #include "items.h"
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -41,44 +44,100 @@ void print_verb_usage(const S_VERB *verb, std::FILE *to)
     std::fprintf(to, "usage: fontx %s %s\n", verb->name, verb->synopsis);
 }
 
-void say(const std::string &what, const std::string &message)
+// The verb that runs, which messages name; the dispatcher sets it.
+static const S_VERB *running = nullptr;
+
+int run_verb(const S_VERB *verb, int argc, char *argv[])
 {
-    std::fprintf(stderr, "fontx: %s: %s\n", what.c_str(), message.c_str());
+    running = verb;
+    return verb->run(argc, argv);
 }
 
-int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, S_VERB_ARGS *a)
+void say(const std::string &what, const std::string &message)
 {
-    const S_VERB *verb = find_verb(argv[0]);
-    auto usage_error = [verb](const std::string &why) {
-        std::fprintf(stderr, "fontx %s: %s\n", verb->name, why.c_str());
-        print_verb_usage(verb, stderr);
-        return 2;
-    };
+    say(what + ": " + message);
+}
+
+void say(const std::string &message)
+{
+    std::fprintf(stderr, "fontx %s: %s\n", running->name, message.c_str());
+}
+
+int usage_error(const std::string &why)
+{
+    say(why);
+    print_verb_usage(running, stderr);
+    return 2;
+}
+
+// The options that take a value: the letter a verb names them by, and
+// what the value is, for the message when it is left out.
+struct S_VALUE_OPTION {
+    char letter;
+    const char *name;
+    const char *wants;
+    std::string S_VERB_ARGS::*value;
+};
+
+static const S_VALUE_OPTION VALUE_OPTIONS[] = {
+    {'e', "--encoding", "the name of an encoding", &S_VERB_ARGS::encoding},
+    {'s', "--scale", "a number", &S_VERB_ARGS::scale},
+    {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
+};
+
+int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
+                    S_VERB_ARGS *a)
+{
     bool options_end = false;
     a->operands.reserve(argc);
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (options_end || arg.size() < 2 || arg[0] != '-') {
             a->operands.push_back(arg);
-        } else if (arg == "--") {
-            options_end = true;
-        } else if (arg == "--help" || arg == "-h") {
-            print_verb_usage(verb, stdout);
-            return write_and_finish("", 0);
-        } else if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
-            a->verbose = true;
-        } else if (arg.compare(0, 11, "--encoding=") == 0 && std::strchr(options, 'e') != nullptr) {
-            a->encoding = arg.substr(11);
-        } else if (arg == "--encoding" && std::strchr(options, 'e') != nullptr) {
-            if (++i == argc)
-                return usage_error("--encoding wants the name of an encoding");
-            a->encoding = argv[i];
-        } else {
-            return usage_error("unknown option '" + arg + "'");
+            continue;
         }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            print_verb_usage(running, stdout);
+            if (a->help != nullptr)
+                std::fputs(a->help, stdout);
+            return write_and_finish("", 0);
+        }
+        if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
+            a->verbose = true;
+            a->given += 'v';
+            continue;
+        }
+        const S_VALUE_OPTION *option = nullptr;
+        for (const S_VALUE_OPTION &o : VALUE_OPTIONS) {
+            std::size_t len = std::strlen(o.name);
+            if (std::strchr(options, o.letter) == nullptr || arg.compare(0, len, o.name) != 0)
+                continue;
+            if (arg.size() == len) {
+                if (++i == argc)
+                    return usage_error(std::string(o.name) + " wants " + o.wants);
+                a->*o.value = argv[i];
+                option = &o;
+            } else if (arg[len] == '=') {
+                a->*o.value = arg.substr(len + 1);
+                option = &o;
+            }
+            if (option != nullptr) {
+                a->given += o.letter;
+                break;
+            }
+        }
+        if (option == nullptr)
+            return usage_error("unknown option '" + arg + "'");
     }
-    if (static_cast<int>(a->operands.size()) < min_operands)
+    int n = static_cast<int>(a->operands.size());
+    if (n < min_operands)
         return usage_error(min_operands == 1 ? "no font file given" : "too few arguments");
+    if (n > max_operands)
+        return usage_error("too many arguments");
     return -1;
 }
 
@@ -105,15 +164,35 @@ int open_font_file(const std::string &path, S_FONT_FILE *f)
     return 0;
 }
 
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f)
+{
+    std::string err;
+    if (!codec_open(codec, a.encoding, &err)) {
+        say(err);
+        return 2;
+    }
+    int status = open_font_file(a.operands[0], f);
+    if (status != 0)
+        codec_close(codec);
+    return status;
+}
+
 int write_and_finish(const std::string &out, int status)
 {
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::string err;
     if (!finish_stdout(&err)) {
         say("standard output", err);
-        return 2;
+        return status > 1 ? status : 1;
     }
     return status;
+}
+
+bool same_file(const std::string &a, const std::string &b)
+{
+    struct stat sa, sb;
+    return a != "-" && b != "-" && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status)

@@ -29,24 +29,41 @@ void print_usage(std::FILE *to);
 // The usage line of one verb, "usage: fontx NAME SYNOPSIS".
 void print_verb_usage(const S_VERB *verb, std::FILE *to);
 
+// Runs the verb on its arguments (argv[0] its name) and returns its exit
+// status; until it returns, every message of say() names it.
+int run_verb(const S_VERB *verb, int argc, char *argv[]);
+
 /* ---- what the verbs share ---- */
 
 // A verb's arguments: its options and the operands after them.
 struct S_VERB_ARGS {
     bool verbose = false;           // -v
     std::string encoding = "CP932"; // --encoding NAME
+    std::string scale;              // --scale N, as typed
+    std::string codes;              // --codes FIRST-LAST, as typed
+    std::string given;              // the letters of the options given ("sc"), even with "" as a value
+    const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
 };
 
-// Parses a verb's arguments: -v where options has 'v', --encoding NAME (or
-// --encoding=NAME) where it has 'e', --help always, -- ends the options.
-// Wants at least min_operands operands. Returns -1 to go on; else the
-// status to exit with, 0 after --help, 2 after a usage error, having
+// Parses a verb's arguments: -v where options has 'v', --encoding NAME
+// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c'
+// (each also as --NAME=VALUE); --help and -h always; -- ends the options.
+// Wants min_operands to max_operands operands. Returns -1 to go on; else
+// the status to exit with, 0 after --help, 2 after a usage error, having
 // printed the usage.
-int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, S_VERB_ARGS *a);
+int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
+                    S_VERB_ARGS *a);
 
-// "fontx: what: message" on standard error.
+// "fontx VERB: why" and the verb's usage line on standard error; returns 2,
+// the status of a usage error.
+int usage_error(const std::string &why);
+
+// "fontx VERB: what: message" on standard error, VERB the running verb.
 void say(const std::string &what, const std::string &message);
+
+// "fontx VERB: message" on standard error, for what names no file.
+void say(const std::string &message);
 
 // A font file as the find, list and show verbs use it.
 struct S_FONT_FILE {
@@ -63,12 +80,23 @@ struct S_FONT_FILE {
 // Returns 0 when the font is ready.
 int open_font_file(const std::string &path, S_FONT_FILE *f);
 
+struct S_CODEC;
+
+// Opens the encoding that a names and the font of its first operand, as
+// find, list and show begin. Returns 0 when both are open; else, having
+// said why and closed the codec, the status to exit with (2 for an
+// unknown encoding, else that of open_font_file).
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f);
+
 // Writes out to standard output and flushes it; on a write error (a full
-// disk) says so and returns 2, else status.
+// disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
 
+// Whether the two paths name one file, through a link too; never when
+// either is -, standard input or output.
+bool same_file(const std::string &a, const std::string &b);
+
 struct S_ITEM;
-struct S_CODEC;
 
 // The items of find and show: those of the operands after the font, else
 // the text on standard input. False, having said why, when standard input

@@ -1,5 +1,7 @@
 #include "text_form.h"
 
+#include "findings.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -808,18 +810,12 @@ bool append_text(const char *bytes, std::size_t n, void *text)
 
 std::string text_form_refusal(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
 {
-    if (size < 6 || std::memcmp(image, "FONTX2", 6) != 0)
-        return "not a FONTX file: no FONTX2 signature";
-    if (size < SINGLE_BYTE_START)
-        return "the file ends inside its header";
-    int code_type = image[CODE_TYPE_OFFSET];
-    if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
-        return "unknown code type " + std::to_string(code_type);
+    std::string why = not_a_font(image, size, l);
+    if (!why.empty())
+        return why;
     if (image[WIDTH_OFFSET] == 0 || image[HEIGHT_OFFSET] == 0)
         return "glyphs of " + std::to_string(image[WIDTH_OFFSET]) + " x " + std::to_string(image[HEIGHT_OFFSET]) +
                " dots have no text form";
-    if (size < l.start_offset)
-        return "the file ends inside its block table";
     return "";
 }
 

@@ -4,14 +4,13 @@
 #include "fontx_verbs.h"
 #include "png_write.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -33,13 +32,6 @@ const char *const HELP = "Draws every glyph of FONT in a code chart: 16 columns 
                          "                      16 pixels high or more\n"
                          "  --codes FIRST-LAST  chart only these codes, in hexadecimal (8140-84BE)\n\n"
                          "See fontx(1).\n";
-
-int usage_error(const char *name, const std::string &message)
-{
-    std::fprintf(stderr, "fontx %s: %s\n", name, message.c_str());
-    print_verb_usage(find_verb(name), stderr);
-    return 2;
-}
 
 bool parse_scale(const char *s, int *scale)
 {
@@ -67,63 +59,34 @@ bool parse_codes(const std::string &s, unsigned *first, unsigned *last)
     return dash != std::string::npos && parse_code(s.substr(0, dash), first) && parse_code(s.substr(dash + 1), last);
 }
 
-// The arguments, or a usage error's status (2), or 0 after --help.
+// The arguments, or the status to exit with: 2 after a usage error, 0
+// after --help.
 int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
 {
-    const char *name = argv[0];
-    std::vector<std::string> operands;
-    bool options = true;
-    for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i];
-        if (!options || arg == "-" || arg[0] != '-') {
-            operands.push_back(arg);
-            continue;
-        }
-        std::string value;
-        bool has_value = false;
-        std::size_t eq = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-            has_value = true;
-        }
-        if (arg == "--") {
-            options = false;
-        } else if (arg == "--help" || arg == "-h") {
-            print_verb_usage(find_verb(name), stdout);
-            std::fputs(HELP, stdout);
-            return 0;
-        } else if (arg == "--scale" || arg == "--codes") {
-            if (!has_value) {
-                if (i + 1 == argc)
-                    return usage_error(name, arg + " wants a value");
-                value = argv[++i];
-            }
-            if (arg == "--scale" && !parse_scale(value.c_str(), &a->scale))
-                return usage_error(name, "--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) +
-                                             ", not '" + value + "'");
-            if (arg == "--codes") {
-                if (!parse_codes(value, &a->first, &a->last))
-                    return usage_error(name, "--codes wants FIRST-LAST, two codes of up to 4 hex digits "
-                                             "(8140-84BE), not '" + value + "'");
-                if (a->first > a->last)
-                    return usage_error(name, "--codes " + value + ": the first code is above the last");
-                a->codes = true;
-            }
-        } else {
-            return usage_error(name, "unknown option '" + std::string(argv[i]) + "'");
-        }
+    S_VERB_ARGS v;
+    v.help = HELP;
+    int status = parse_verb_args(argc, argv, "sc", 2, 2, &v);
+    if (status >= 0)
+        return status;
+    if (v.given.find('s') != std::string::npos && !parse_scale(v.scale.c_str(), &a->scale))
+        return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
+                           v.scale + "'");
+    if (v.given.find('c') != std::string::npos) {
+        if (!parse_codes(v.codes, &a->first, &a->last))
+            return usage_error("--codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '" +
+                               v.codes + "'");
+        if (a->first > a->last)
+            return usage_error("--codes " + v.codes + ": the first code is above the last");
+        a->codes = true;
     }
-    if (operands.size() != 2)
-        return usage_error(name, operands.size() < 2 ? "wants a FONT and an OUT.png" : "too many arguments");
-    a->font = operands[0];
-    a->out = operands[1];
+    a->font = v.operands[0];
+    a->out = v.operands[1];
     return -1;
 }
 
 int fail(const std::string &what, const std::string &message)
 {
-    std::fprintf(stderr, "fontx chart: %s: %s\n", what.c_str(), message.c_str());
+    say(what, message);
     return 1;
 }
 
@@ -134,38 +97,12 @@ std::string hex(unsigned code, int digits = 1)
     return s;
 }
 
-// Whether path names the font file itself, which the chart must not replace.
-bool same_file(const std::string &font, const std::string &path)
+// Why the font cannot be charted, or "": glyphs of no dots.
+std::string unchartable(const S_FONT_VIEW &font)
 {
-    struct stat a, b;
-    return font != "-" && path != "-" && stat(font.c_str(), &a) == 0 && stat(path.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Why the file cannot be charted, or "": the faults after which nothing of
-// the file can be trusted, in the words of fontx check, and empty glyphs.
-std::string unchartable(const S_FONT_VIEW &font, std::size_t size)
-{
-    const unsigned char *image = font.image.data();
-    const S_LAYOUT &l = font.layout;
-    auto n = [](std::size_t v) { return std::to_string(v); };
-    if (size == 0)
-        return "the file is empty: not a FONTX file";
-    if (size < 6 || std::memcmp(image, "FONTX2", 6) != 0)
-        return "no FONTX2 signature: not a FONTX file";
-    if (size <= CODE_TYPE_OFFSET)
-        return "the file ends inside its header, after " + n(size) + " of " + n(CODE_TYPE_OFFSET + 1) + " bytes";
-    int code_type = image[CODE_TYPE_OFFSET];
-    if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
-        return "unknown code type " + n(code_type) + " (0 is single-byte, 1 double-byte)";
-    if (!l.single_byte && size <= TNUM_OFFSET)
-        return "the file ends before its block count, after " + n(size) + " bytes";
-    if (!l.single_byte && size < l.start_offset)
-        return "the file ends inside its block table, after " + n((size - BLOCKS_OFFSET) / 4) + " of its " +
-               n(l.nblocks) + (l.nblocks == 1 ? " block" : " blocks");
-    if (image[WIDTH_OFFSET] == 0)
+    if (font.image[WIDTH_OFFSET] == 0)
         return "the width is 0 dots: the glyphs hold nothing to draw";
-    if (image[HEIGHT_OFFSET] == 0)
+    if (font.image[HEIGHT_OFFSET] == 0)
         return "the height is 0 dots: the glyphs hold nothing to draw";
     return "";
 }
@@ -181,23 +118,22 @@ int verb_chart(int argc, char *argv[])
         return status;
     if (a.out == "-" && isatty(1))
         return fail("standard output", "is a terminal; give OUT.png a file name, or redirect");
-    if (same_file(a.font, a.out))
-        return fail(a.out, "is the font file itself; not replaced by its chart");
+    if (same_file(a.font, a.out)) {
+        say(a.out, "is the font file itself; not replaced by its chart");
+        return 2;
+    }
 
-    // Read the font, and say what of the reading affects the chart.
+    // Read the font as the other verbs do, saying what of the reading
+    // affects the chart.
+    S_FONT_FILE file;
+    if ((status = open_font_file(a.font, &file)) != 0)
+        return status;
     S_FONT_VIEW font;
-    std::size_t size = 0;
-    std::string err;
-    if (!load_font(a.font, &font.image, &size, &err))
-        return fail(a.font, err);
-    font.layout = take_layout(font.image.data(), size, READ_BY_CODE_TYPE);
-    std::string why = unchartable(font, size);
+    font.image = std::move(file.image);
+    font.layout = file.layout;
+    std::string err, why = unchartable(font);
     if (!why.empty())
         return fail(a.font, why);
-    if (font.layout.count_repaired)
-        std::fprintf(stderr, "fontx chart: %s: reading %ld blocks, not the %d the block count says: the count "
-                     "overflowed its one byte, and %ld blocks fit the file exactly\n", a.font.c_str(),
-                     font.layout.nblocks, font.layout.tnum, font.layout.nblocks);
 
     // Plan the chart, and refuse one that holds nothing or is far too large.
     S_CHART_PLAN plan = plan_chart(font, a.scale, a.first, a.last);
@@ -208,9 +144,9 @@ int verb_chart(int argc, char *argv[])
                                 " pixels, more than " + std::to_string(CHART_MAX_PIXELS / 1000000) + " million; try " +
                                 (plan.scale > 1 ? "--scale 1, or " : "") + "part of the font with --codes FIRST-LAST");
     if (plan.missing > 0)
-        std::fprintf(stderr, "fontx chart: %s: %ld glyph%s missing, from code 0x%s on: the file is too short; "
-                     "drawn as missing\n", a.font.c_str(), plan.missing, plan.missing == 1 ? "" : "s",
-                     hex(plan.first_missing, font.layout.single_byte ? 2 : 4).c_str());
+        say(a.font, std::to_string(plan.missing) + " glyph" + (plan.missing == 1 ? "" : "s") + " missing, from code 0x" +
+                    hex(plan.first_missing, font.layout.single_byte ? 2 : 4) +
+                    " on: the file is too short; drawn as missing");
 
     // Draw it, and write the PNG file.
     S_FONT_VIEW labels;

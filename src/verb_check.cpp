@@ -7,6 +7,7 @@
 #include "findings.h"
 
 #include <algorithm>
+#include <climits>
 
 // The lines of one file, and its status: 0 clean, 1 findings, 2 unreadable.
 static int check_one(const std::string &path, bool verbose, std::string *out)
@@ -40,7 +41,7 @@ int verb_check(int argc, char *argv[])
     // Options and files first; then each file in turn, its lines written
     // before the next is read, so that messages and lines keep their order.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "v", 1, &a);
+    int status = parse_verb_args(argc, argv, "v", 1, INT_MAX, &a);
     if (status >= 0)
         return status;
     status = 0;

@@ -9,24 +9,19 @@
 #include "findings.h"
 #include "items.h"
 
+#include <climits>
+
 int verb_find(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    int status = parse_verb_args(argc, argv, "e", 1, INT_MAX, &a);
     if (status >= 0)
         return status;
     S_CODEC codec;
-    std::string err;
-    if (!codec_open(&codec, a.encoding, &err)) {
-        say("find", err);
-        return 2;
-    }
     S_FONT_FILE f;
-    if ((status = open_font_file(a.operands[0], &f)) != 0) {
-        codec_close(&codec);
+    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
-    }
     std::vector<S_ITEM> items;
     if (!find_items(&codec, a.operands, &items, &status)) {
         codec_close(&codec);

@@ -40,25 +40,13 @@ int verb_list(int argc, char *argv[])
 {
     // Options, the encoding and the font.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    int status = parse_verb_args(argc, argv, "e", 1, 1, &a);
     if (status >= 0)
         return status;
-    if (a.operands.size() > 1) {
-        std::fprintf(stderr, "fontx list: one font file at a time\n");
-        print_verb_usage(find_verb("list"), stderr);
-        return 2;
-    }
     S_CODEC codec;
-    std::string err;
-    if (!codec_open(&codec, a.encoding, &err)) {
-        say("list", err);
-        return 2;
-    }
     S_FONT_FILE f;
-    if ((status = open_font_file(a.operands[0], &f)) != 0) {
-        codec_close(&codec);
+    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
-    }
 
     // The index, block by block, in a buffer written out as it fills.
     const S_LAYOUT &l = f.layout;

@@ -8,6 +8,7 @@
 #include "glyph_frames.h"
 #include "items.h"
 
+#include <climits>
 #include <clocale>
 #include <algorithm>
 #include <cstdio>
@@ -41,18 +42,15 @@ int verb_show(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, &a);
+    int status = parse_verb_args(argc, argv, "e", 1, INT_MAX, &a);
     if (status >= 0)
         return status;
     S_CODEC codec;
-    std::string err;
-    if (!codec_open(&codec, a.encoding, &err)) {
-        say("show", err);
-        return 2;
-    }
     S_FONT_FILE f;
+    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+        return status;
     std::vector<S_ITEM> items;
-    if ((status = open_font_file(a.operands[0], &f)) != 0 || !find_items(&codec, a.operands, &items, &status)) {
+    if (!find_items(&codec, a.operands, &items, &status)) {
         codec_close(&codec);
         return status;
     }

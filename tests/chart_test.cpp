@@ -368,8 +368,8 @@ std::vector<S_CASE> cases()
 {
     return {
         // Arguments.
-        {"NoArguments", {}, 2, "fontx chart: wants a FONT and an OUT.png\n" + USAGE},
-        {"OneArgument", {"abc.fon"}, 2, "fontx chart: wants a FONT and an OUT.png\n" + USAGE},
+        {"NoArguments", {}, 2, "fontx chart: too few arguments\n" + USAGE},
+        {"OneArgument", {"abc.fon"}, 2, "fontx chart: too few arguments\n" + USAGE},
         {"ThreeArguments", {"abc.fon", "out.png", "x"}, 2, "fontx chart: too many arguments\n" + USAGE},
         {"UnknownOption", {"--size", "2", "abc.fon", "out.png"}, 2, "fontx chart: unknown option '--size'\n" + USAGE},
         {"ScaleZero", {"--scale", "0", "abc.fon", "out.png"}, 2,
@@ -378,7 +378,10 @@ std::vector<S_CASE> cases()
          "fontx chart: --scale wants a whole number from 1 to 100, not '101'\n" + USAGE},
         {"ScaleNotANumber", {"--scale", "+2", "abc.fon", "out.png"}, 2,
          "fontx chart: --scale wants a whole number from 1 to 100, not '+2'\n" + USAGE},
-        {"ScaleWithoutValue", {"abc.fon", "out.png", "--scale"}, 2, "fontx chart: --scale wants a value\n" + USAGE},
+        {"ScaleWithoutValue", {"abc.fon", "out.png", "--scale"}, 2, "fontx chart: --scale wants a number\n" + USAGE},
+        {"ScaleEmpty", {"--scale=", "abc.fon", "out.png"}, 2,
+         "fontx chart: --scale wants a whole number from 1 to 100, not ''\n" + USAGE},
+        {"CodesWithoutValue", {"abc.fon", "out.png", "--codes"}, 2, "fontx chart: --codes wants FIRST-LAST\n" + USAGE},
         {"CodesNotARange", {"--codes", "41", "abc.fon", "out.png"}, 2,
          "fontx chart: --codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '41'\n" + USAGE},
         {"CodesBeyond16Bits", {"--codes", "0-10000", "abc.fon", "out.png"}, 2,
@@ -388,8 +391,8 @@ std::vector<S_CASE> cases()
          "fontx chart: --codes 43-41: the first code is above the last\n" + USAGE},
 
         // Fonts that cannot be charted.
-        {"MissingFont", {"missing.fon", "out.png"}, 1, "fontx chart: missing.fon: No such file or directory\n"},
-        {"Directory", {"dir.fon", "out.png"}, 1, "fontx chart: dir.fon: Is a directory\n"},
+        {"MissingFont", {"missing.fon", "out.png"}, 2, "fontx chart: missing.fon: No such file or directory\n"},
+        {"Directory", {"dir.fon", "out.png"}, 2, "fontx chart: dir.fon: Is a directory\n"},
         {"EmptyFile", {"empty.fon", "out.png"}, 1, "fontx chart: empty.fon: the file is empty: not a FONTX file\n"},
         {"NotAFont", {"notfont.fon", "out.png"}, 1,
          "fontx chart: notfont.fon: no FONTX2 signature: not a FONTX file\n"},
@@ -428,7 +431,7 @@ std::vector<S_CASE> cases()
         {"NoSuchFolder", {"abc.fon", "nowhere/out.png"}, 1,
          "fontx chart: nowhere/out.png: No such file or directory\n"},
         {"OutIsAFolder", {"abc.fon", "dir.fon"}, 1, "fontx chart: dir.fon: Is a directory\n"},
-        {"OutIsTheFont", {"abc.fon", "./abc.fon"}, 1,
+        {"OutIsTheFont", {"abc.fon", "./abc.fon"}, 2,
          "fontx chart: ./abc.fon: is the font file itself; not replaced by its chart\n"},
         {"FullDisk", {"abc.fon", "-"}, 1, "fontx chart: standard output: No space left on device\n", false, true},
     };

@@ -106,10 +106,12 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  chart   draw a code chart as a PNG\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
-const std::string SINGLE_WARNING = "fontx: latin.fon: warning: glyphpeek reads every file as double-byte: this "
+const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
                                    "single-byte font's glyphs come out shifted there\n";
-const std::string REPAIR = "fontx: overflow.fon: reading 259 blocks, not the 3 the block count says: the count "
+// The notice of overflow.fon's repaired block count, after "fontx VERB: ".
+const std::string REPAIR = "overflow.fon: reading 259 blocks, not the 3 the block count says: the count "
                            "overflowed its one byte, and 259 blocks fit the file exactly\n";
+const std::string FULL = "standard output: No space left on device\n";
 
 std::vector<Case> cases()
 {
@@ -120,22 +122,21 @@ std::vector<Case> cases()
         {"Version", {"--version"}, "", "fontx 1.1.0\n", "", 0},
         {"UnknownVerb", {"frob"}, "", "", "fontx: unknown verb 'frob'\n\n" + USAGE, 2},
         {"VerbHelp", {"find", "--help"}, "", FIND_USAGE, "", 0},
-        {"HelpFullDevice", {"--help"}, "", "", "fontx: standard output: No space left on device\n", 2, true},
-        {"VerbHelpFullDevice", {"show", "--help"}, "", "", "fontx: standard output: No space left on device\n", 2,
-         true},
+        {"HelpFullDevice", {"--help"}, "", "", "fontx: " + FULL, 1, true},
+        {"VerbHelpFullDevice", {"show", "--help"}, "", "", "fontx show: " + FULL, 1, true},
         {"NoFont", {"find"}, "", "", "fontx find: no font file given\n" + FIND_USAGE, 2},
         {"UnknownOption", {"check", "-x", "sjis.fon"}, "", "",
          "fontx check: unknown option '-x'\nusage: fontx check [-v] FONT...\n", 2},
         {"EncodingWithoutName", {"find", "sjis.fon", "--encoding"}, "", "",
          "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
         {"UnknownEncoding", {"find", "--encoding", "NOPE", "sjis.fon", "A"}, "", "",
-         "fontx: find: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+         "fontx find: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
         {"ListTwoFonts", {"list", "sjis.fon", "latin.fon"}, "", "",
-         "fontx list: one font file at a time\nusage: fontx list [--encoding NAME] FONT\n", 2},
+         "fontx list: too many arguments\nusage: fontx list [--encoding NAME] FONT\n", 2},
 
         // check: files that cannot be read, files that are not fonts.
-        {"CheckMissing", {"check", "missing.fon"}, "", "", "fontx: missing.fon: No such file or directory\n", 2},
-        {"CheckDirectory", {"check", "dir"}, "", "", "fontx: dir: Is a directory\n", 2},
+        {"CheckMissing", {"check", "missing.fon"}, "", "", "fontx check: missing.fon: No such file or directory\n", 2},
+        {"CheckDirectory", {"check", "dir"}, "", "", "fontx check: dir: Is a directory\n", 2},
         {"CheckNotFonts", {"check", "empty.fon", "header.fon", "notfont.fon", "type2.fon"}, "",
          "empty.fon: the file is empty: not a FONTX file\n"
          "header.fon: the file ends inside its header, after 10 of 17 bytes\n"
@@ -143,7 +144,7 @@ std::vector<Case> cases()
          "type2.fon: unknown code type 2 (0 is single-byte, 1 double-byte)\n",
          "", 1},
         {"CheckUnreadableWins", {"check", "empty.fon", "missing.fon", "sjis.fon"}, "",
-         "empty.fon: the file is empty: not a FONTX file\n", "fontx: missing.fon: No such file or directory\n", 2},
+         "empty.fon: the file is empty: not a FONTX file\n", "fontx check: missing.fon: No such file or directory\n", 2},
 
         // check: clean files say nothing; faults, and -v's summary and notes.
         {"CheckClean", {"check", "sjis.fon", "big.fon"}, "", "", "", 0},
@@ -164,11 +165,12 @@ std::vector<Case> cases()
          "byte (read as written, 1280 bytes lie beyond the last glyph)\n"
          "overflow.fon: note: glyphpeek reads the block count as written, 3 blocks of 259: its ordinals draw "
          "other glyphs than these\n",
-         REPAIR, 1},
+         "fontx check: " + REPAIR, 1},
         {"CheckStandardInput", {"check", "-"}, font("LONG", 8, 1, {{0x41, 0x42}}, "\x01\x02\x03\x04"),
          "-: 2 bytes beyond the last glyph, from offset 0x18\n", "", 1},
-        {"CheckFullDevice", {"check", "-v", "sjis.fon"}, "", "", "fontx: standard output: No space left on device\n", 2,
-         true},
+        {"CheckFullDevice", {"check", "-v", "sjis.fon"}, "", "", "fontx check: " + FULL, 1, true},
+        {"CheckUnreadableAndFullDevice", {"check", "missing.fon", "long.fon"}, "", "",
+         "fontx check: missing.fon: No such file or directory\nfontx check: " + FULL, 2, true},
         {"CheckBeyondOneMebibyte", {"check", "-v", "big.fon"}, "",
          "big.fon: 1048598 bytes, name \"BIG\", 16 x 16 dots, double-byte (code type 1), 1 block, 32768 glyphs\n"
          "big.fon: note: glyphpeek reads only the first 1 MiB: glyphs from code 0x7FFF (ordinal 32767) on lie "
@@ -180,32 +182,31 @@ std::vector<Case> cases()
         {"FindStandardInput", {"find", "sjis.fon"}, "あ\r\n\n\u3000\n", "4\n0\n", "", 0},
         {"FindNotInFont", {"find", "sjis.fon", "あA", "0x8143", "é", "U+D800", "0xZZ", "-", "ぁ"}, "",
          "4\n3\n",
-         "fontx: sjis.fon: A (U+0041), code 0x0041, is not in the font\n"
-         "fontx: sjis.fon: code 0x8143 is not in the font\n"
-         "fontx: sjis.fon: é (U+00E9) has no code in CP932\n"
-         "fontx: sjis.fon: U+D800 is not a character: it wants a code point of U+0000 to U+10FFFF, not a "
+         "fontx find: sjis.fon: A (U+0041), code 0x0041, is not in the font\n"
+         "fontx find: sjis.fon: code 0x8143 is not in the font\n"
+         "fontx find: sjis.fon: é (U+00E9) has no code in CP932\n"
+         "fontx find: sjis.fon: U+D800 is not a character: it wants a code point of U+0000 to U+10FFFF, not a "
          "surrogate\n"
-         "fontx: sjis.fon: 0xZZ is not a code: it wants 1 to 8 hex digits after 0x\n"
-         "fontx: sjis.fon: - (U+002D), code 0x002D, is not in the font\n",
+         "fontx find: sjis.fon: 0xZZ is not a code: it wants 1 to 8 hex digits after 0x\n"
+         "fontx find: sjis.fon: - (U+002D), code 0x002D, is not in the font\n",
          1},
         {"FindInvalidUtf8", {"find", "sjis.fon"}, "\xff\xe3\x81\x82\n", "4\n",
-         "fontx: sjis.fon: \"\\xFF\\xE3\\x81\\x82\" is not valid UTF-8: byte 0xFF at 0\n", 1},
+         "fontx find: sjis.fon: \"\\xFF\\xE3\\x81\\x82\" is not valid UTF-8: byte 0xFF at 0\n", 1},
         {"FindMissingGlyph", {"find", "short.fon", "0x8140", "0x8142"}, "", "0\n",
-         "fontx: short.fon: code 0x8142 is missing: the file ends before its glyph, ordinal 2\n", 1},
+         "fontx find: short.fon: code 0x8142 is missing: the file ends before its glyph, ordinal 2\n", 1},
         {"FindSingleByte", {"find", "--encoding", "ISO-8859-1", "latin.fon", "Aé"}, "", "65\n233\n",
          SINGLE_WARNING, 0},
         {"FindOverflowed", {"find", "--encoding=UCS-2BE", "overflow.fon", "0x0102", "U+0202"}, "", "2\n258\n",
-         REPAIR + "fontx: overflow.fon: warning: glyphpeek reads the block count as written, 3 blocks of 259: its "
+         "fontx find: " + REPAIR + "fontx find: overflow.fon: warning: glyphpeek reads the block count as written, 3 blocks of 259: its "
                   "ordinals draw other glyphs than these\n",
          0},
         {"FindBeyondOneMebibyte", {"find", "big.fon", "0x0041", "0x7FFF"}, "", "65\n32767\n",
-         "fontx: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
+         "fontx find: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
          "glyphpeek reads\n",
          0},
-        {"FindNotAFont", {"find", "notfont.fon", "A"}, "", "", "fontx: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
-        {"FindMissingFile", {"find", "missing.fon", "A"}, "", "", "fontx: missing.fon: No such file or directory\n", 2},
-        {"FindFullDevice", {"find", "sjis.fon", "あ"}, "", "", "fontx: standard output: No space left on device\n", 2,
-         true},
+        {"FindNotAFont", {"find", "notfont.fon", "A"}, "", "", "fontx find: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
+        {"FindMissingFile", {"find", "missing.fon", "A"}, "", "", "fontx find: missing.fon: No such file or directory\n", 2},
+        {"FindFullDevice", {"find", "sjis.fon", "あ"}, "", "", "fontx find: " + FULL, 1, true},
 
         // list: the index, tab-separated; control characters have no face.
         {"List", {"list", "sjis.fon"}, "",
@@ -213,9 +214,9 @@ std::vector<Case> cases()
          "3\t0x829F\tぁ\t0x20\n4\t0x82A0\tあ\t0x22\n5\t0x82A1\tぃ\t0x24\n",
          "", 0},
         {"ListShort", {"list", "short.fon"}, "", "0\t0x8140\t\u3000\t0x16\n",
-         "fontx: short.fon: the file ends before glyph 1: 2 of 3 glyphs are missing (see fontx check)\n", 1},
-        {"ListEmpty", {"list", "empty.fon"}, "", "", "fontx: empty.fon: the file is empty: not a FONTX file\n", 1},
-        {"ListFullDevice", {"list", "sjis.fon"}, "", "", "fontx: standard output: No space left on device\n", 2, true},
+         "fontx list: short.fon: the file ends before glyph 1: 2 of 3 glyphs are missing (see fontx check)\n", 1},
+        {"ListEmpty", {"list", "empty.fon"}, "", "", "fontx list: empty.fon: the file is empty: not a FONTX file\n", 1},
+        {"ListFullDevice", {"list", "sjis.fon"}, "", "", "fontx list: " + FULL, 1, true},
 
         // show: glyphs framed, labelled, side by side.
         {"Show", {"show", "sjis.fon", "あ", "0x8140"}, "",
@@ -227,9 +228,8 @@ std::vector<Case> cases()
          "", 0},
         {"ShowSingleByte", {"show", "--encoding", "ISO-8859-1", "latin.fon", "é"}, "",
          "#233 0xE9 é @0xFA\n+------------+\n|██████  ██  | E9\n+------------+\n", "", 0},
-        {"ShowFullDevice", {"show", "sjis.fon", "あ"}, "", "", "fontx: standard output: No space left on device\n", 2,
-         true},
-        {"ShowNotInFont", {"show", "sjis.fon", "A"}, "", "", "fontx: sjis.fon: A (U+0041), code 0x0041, is not in the font\n", 1},
+        {"ShowFullDevice", {"show", "sjis.fon", "あ"}, "", "", "fontx show: " + FULL, 1, true},
+        {"ShowNotInFont", {"show", "sjis.fon", "A"}, "", "", "fontx show: sjis.fon: A (U+0041), code 0x0041, is not in the font\n", 1},
     };
 }
 
