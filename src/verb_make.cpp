@@ -60,7 +60,9 @@ int verb_make(int argc, char *argv[])
         return 2;
     }
     if (!read || !text_reader_finish(&src.reader, &file, &src.line, &src.error)) {
-        say((source == "-" ? "<stdin>" : source) + ":" + std::to_string(src.line) + ": " + src.error);
+        // As compilers do, so that an editor can jump to the line.
+        std::fprintf(stderr, "%s:%d: %s\n", (source == "-" ? "<stdin>" : source).c_str(), src.line,
+                     src.error.c_str());
         return 1;
     }
 

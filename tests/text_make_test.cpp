@@ -255,21 +255,21 @@ std::vector<Case> cases()
         {"MakeFullDisk", {"make", "demo.txt", "-"}, "", "", "fontx make: standard output: No space left on device\n", 1, true},
 
         // Errors in a source, one row each, with the line.
-        {"ErrorInAFile", {"make", "bad.txt", "-"}, "", "", "fontx make: bad.txt:4: a row of 6 dots, not 8\n", 1},
+        {"ErrorInAFile", {"make", "bad.txt", "-"}, "", "", "bad.txt:4: a row of 6 dots, not 8\n", 1},
         {"ErrorUnknownDirective", {"make", "-", "-"}, "size 8 1\nglpyh 41\n", "",
-         "fontx make: <stdin>:2: unknown directive 'glpyh'\n", 1},
+         "<stdin>:2: unknown directive 'glpyh'\n", 1},
         {"ErrorRowLength", {"make", "-", "-"}, "size 8 1\nblock 41 41\nglyph 41\n#######\n", "",
-         "fontx make: <stdin>:4: a row of 7 dots, not 8\n", 1},
+         "<stdin>:4: a row of 7 dots, not 8\n", 1},
         {"ErrorRowCharacter", {"make", "-", "-"}, "size 8 1\nblock 41 41\nglyph 41\n###o####\n", "",
-         "fontx make: <stdin>:4: row: column 4 is not # or .\n", 1},
+         "<stdin>:4: row: column 4 is not # or .\n", 1},
         {"ErrorTooManyRows", {"make", "-", "-"}, "size 8 1\nblock 41 41\nglyph 41\n########\n########\n", "",
-         "fontx make: <stdin>:5: glyph 0041 has more than 1 row\n", 1},
+         "<stdin>:5: glyph 0041 has more than 1 row\n", 1},
         {"ErrorTooFewRows", {"make", "-", "-"}, "size 8 2\nblock 41 42\nglyph 41\n########\nglyph 42\n", "",
-         "fontx make: <stdin>:3: glyph 0041 has 1 row, not 2\n", 1},
+         "<stdin>:3: glyph 0041 has 1 row, not 2\n", 1},
         {"ErrorCodeInNoBlock", {"make", "-", "-"}, "size 8 1\nblock 41 41\nglyph 42\n", "",
-         "fontx make: <stdin>:3: glyph 0042: the code is in no block\n", 1},
+         "<stdin>:3: glyph 0042: the code is in no block\n", 1},
         {"ErrorGlyphTwice", {"make", "-", "-"}, "size 8 1\nblock 41 41\nglyph 41\n........\nglyph 41\n", "",
-         "fontx make: <stdin>:5: glyph 0041 given twice (first at line 3)\n", 1},
+         "<stdin>:5: glyph 0041 given twice (first at line 3)\n", 1},
         {"ErrorTooManyBlocks", {"make", "-", "-"},
          [] {
              std::string s = "size 8 1\n";
@@ -277,18 +277,18 @@ std::vector<Case> cases()
                  s += "block " + std::to_string(1000 + i) + " " + std::to_string(1000 + i) + "\n";
              return s;
          }(),
-         "", "fontx make: <stdin>:257: more than 255 blocks\n", 1},
+         "", "<stdin>:257: more than 255 blocks\n", 1},
         {"ErrorCodeBeyond16Bits", {"make", "-", "-"}, "size 8 1\nblock 41 12345\n", "",
-         "fontx make: <stdin>:2: code 12345 is beyond 16 bits\n", 1},
+         "<stdin>:2: code 12345 is beyond 16 bits\n", 1},
         {"ErrorSizeBeyond255", {"make", "-", "-"}, "size 8 256\n", "",
-         "fontx make: <stdin>:1: size: width and height must be 1 to 255\n", 1},
+         "<stdin>:1: size: width and height must be 1 to 255\n", 1},
         {"ErrorNameLonger", {"make", "-", "-"}, "name NINEBYTES\nsize 8 1\n", "",
-         "fontx make: <stdin>:1: name longer than 8 bytes\n", 1},
-        {"ErrorMissingSize", {"make", "-", "-"}, "name A\nblock 41 41\n", "", "fontx make: <stdin>:2: missing size\n", 1},
+         "<stdin>:1: name longer than 8 bytes\n", 1},
+        {"ErrorMissingSize", {"make", "-", "-"}, "name A\nblock 41 41\n", "", "<stdin>:2: missing size\n", 1},
         {"ErrorSizeAfterGlyph", {"make", "-", "-"}, "block 41 41\nglyph 41\nsize 8 1\n", "",
-         "fontx make: <stdin>:2: missing size: the size line comes before the first glyph\n", 1},
+         "<stdin>:2: missing size: the size line comes before the first glyph\n", 1},
         {"ErrorSingleByteCode", {"make", "-", "-"}, "size 8 1\ncodetype 0\nglyph 141\n", "",
-         "fontx make: <stdin>:3: glyph 141: a single-byte font has codes 00 to ff\n", 1},
+         "<stdin>:3: glyph 141: a single-byte font has codes 00 to ff\n", 1},
     };
 }
 
@@ -396,7 +396,7 @@ TEST(Text, WhatTheTextFormCannotKeepIsSaid)
     EXPECT_NE(text.out.find("block 8240 8240\n\nglyph 8140"), std::string::npos) << "all 257 blocks";
     made = fontx({"make", "-", "-"}, text.out);
     EXPECT_EQ(made.status, 1);
-    EXPECT_EQ(made.err, "fontx make: <stdin>:260: more than 255 blocks\n");
+    EXPECT_EQ(made.err, "<stdin>:260: more than 255 blocks\n");
 }
 
 /* ---- an edit ---- */
