@@ -29,7 +29,10 @@ bool load_font(const std::string &path, std::vector<unsigned char> *image, std::
 
 // Writes bytes to path through a temporary file beside it, renamed into
 // place only once everything is written and synced: a failed write leaves
-// no file and the old one, if any, as it was. Path - writes to standard output.
+// no file and the old one, if any, as it was. A file replaced keeps its
+// mode; a symbolic link is written through, to what it points to; anything
+// that is not a regular file (a device, a pipe, a folder) is refused. Path -
+// writes to standard output.
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err);
 
 // Flushes standard output and tells whether everything written to it went

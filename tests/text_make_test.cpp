@@ -329,6 +329,36 @@ TEST(Make, AnErrorLeavesNoFileAndTheOldOneAsItWas)
     EXPECT_EQ(files_starting("new.fon") + files_starting("old.fon"), 1) << "no temporary file is left";
 }
 
+// OUT is replaced only where it is a regular file: through a symbolic link
+// the file it points to is replaced, keeping its mode, and a pipe or a
+// device is refused and left as it was. Charts are written the same way.
+TEST(Make, WritesThroughALinkAndNeverReplacesAPipe)
+{
+    ASSERT_TRUE(write_file(dir + "/target.fon", "old"));
+    ASSERT_EQ(chmod((dir + "/target.fon").c_str(), 0600), 0);
+    unlink((dir + "/link.fon").c_str());
+    ASSERT_EQ(symlink("target.fon", (dir + "/link.fon").c_str()), 0);
+    Result r = fontx({"make", "demo.txt", "link.fon"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/link.fon").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(read_file(dir + "/target.fon"), font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0})));
+    ASSERT_EQ(stat((dir + "/target.fon").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "the file keeps its mode";
+
+    unlink((dir + "/pipe").c_str());
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+    for (const char *verb : {"make", "chart"}) {
+        r = fontx({verb, std::string(verb) == "make" ? "demo.txt" : "target.fon", "pipe"});
+        EXPECT_EQ(r.status, 1) << verb;
+        EXPECT_EQ(r.err, "fontx " + std::string(verb) + ": pipe: not a regular file (- writes to standard output)\n");
+        ASSERT_EQ(lstat((dir + "/pipe").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << verb << " left the pipe as it was";
+    }
+    EXPECT_EQ(files_starting("pipe"), 1) << "no temporary file is left";
+}
+
 /* ---- the round trip ---- */
 
 // fontx text F | fontx make - G, and G compared with F byte for byte.
