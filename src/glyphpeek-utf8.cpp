@@ -77,6 +77,9 @@ int main(int, char *argv[])
     // Each read is passed on at once, so a prompt is on screen before
     // glyphpeek waits for input.
     bool written = utf8_pump(&u, from, 1);
+    if (!written)
+        std::fprintf(stderr, "glyphpeek-utf8: standard output: %s\n", std::strerror(errno));
+    // Closing our end stops glyphpeek at its next write, where ours failed.
     close(from);
     utf8_close(&u);
 
@@ -85,7 +88,7 @@ int main(int, char *argv[])
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return 1;
-    if (WIFSIGNALED(status)) {
+    if (WIFSIGNALED(status) && (written || WTERMSIG(status) != SIGPIPE)) {
         std::signal(WTERMSIG(status), SIG_DFL);
         std::raise(WTERMSIG(status));
         return 128 + WTERMSIG(status);

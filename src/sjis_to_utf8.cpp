@@ -194,7 +194,6 @@ static bool write_all(int fd, const std::string &s)
 bool utf8_pump(S_UTF8 *u, int from, int to)
 {
     static char buf[1 << 16];
-    bool written = true;
     std::string out;
     for (;;) {
         ssize_t n = read(from, buf, sizeof buf);
@@ -204,11 +203,12 @@ bool utf8_pump(S_UTF8 *u, int from, int to)
             break;
         out.clear();
         utf8_convert(u, buf, n, &out);
-        written = written && write_all(to, out);
+        if (!write_all(to, out))
+            return false;
     }
     out.clear();
     utf8_finish(u, &out);
-    return written && write_all(to, out);
+    return write_all(to, out);
 }
 
 int utf8_exit_status(int wait_status, bool written)

@@ -42,9 +42,9 @@ void utf8_finish(S_UTF8 *u, std::string *out);
 
 // Converts everything read from fd from, writing each piece to fd to as
 // soon as it is read, until from ends or cannot be read. Interrupted reads
-// and writes are retried. After a failed write the rest is still read, so
-// that glyphpeek is not stopped by a full pipe. Returns false when a write
-// failed.
+// and writes are retried. Stops at the first failed write, with errno
+// telling why, so that a full disk does not keep glyphpeek drawing for
+// nothing. Returns false when a write failed.
 bool utf8_pump(S_UTF8 *u, int from, int to);
 
 // The exit status for glyphpeek's wait status when it exited: its own

@@ -245,6 +245,13 @@ TEST_F(Companion, ExitsOneWhenItsOutputCannotBeWritten)
     EXPECT_EQ(run("/dev/full").status, 1);
     tool("printf 'FontName : [A]\\n'; exit 255");
     EXPECT_EQ(run("/dev/full").status, 255) << "glyphpeek's own failure comes first";
+
+    // A glyphpeek that would draw for ever is stopped at the first failed
+    // write, and its death by the broken pipe is not ours to pass on.
+    tool("while :; do printf 'Input offset : '; done");
+    Result r = run("/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: No space left on device\n");
 }
 
 TEST_F(Companion, Exits127WhenGlyphpeekCannotBeRun)
