@@ -126,6 +126,10 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
                 option = &o;
             }
             if (option != nullptr) {
+                // An empty value is no value: iconv would take "" for the
+                // locale's own encoding, without a word.
+                if ((a->*o.value).empty())
+                    return usage_error(std::string(o.name) + " wants " + o.wants);
                 a->given += o.letter;
                 break;
             }

@@ -380,7 +380,7 @@ std::vector<S_CASE> cases()
          "fontx chart: --scale wants a whole number from 1 to 100, not '+2'\n" + USAGE},
         {"ScaleWithoutValue", {"abc.fon", "out.png", "--scale"}, 2, "fontx chart: --scale wants a number\n" + USAGE},
         {"ScaleEmpty", {"--scale=", "abc.fon", "out.png"}, 2,
-         "fontx chart: --scale wants a whole number from 1 to 100, not ''\n" + USAGE},
+         "fontx chart: --scale wants a number\n" + USAGE},
         {"CodesWithoutValue", {"abc.fon", "out.png", "--codes"}, 2, "fontx chart: --codes wants FIRST-LAST\n" + USAGE},
         {"CodesNotARange", {"--codes", "41", "abc.fon", "out.png"}, 2,
          "fontx chart: --codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '41'\n" + USAGE},

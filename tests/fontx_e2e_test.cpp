@@ -129,6 +129,8 @@ std::vector<Case> cases()
          "fontx check: unknown option '-x'\nusage: fontx check [-v] FONT...\n", 2},
         {"EncodingWithoutName", {"find", "sjis.fon", "--encoding"}, "", "",
          "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
+        {"EncodingEmpty", {"find", "--encoding=", "sjis.fon", "A"}, "", "",
+         "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
         {"UnknownEncoding", {"find", "--encoding", "NOPE", "sjis.fon", "A"}, "", "",
          "fontx find: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
         {"ListTwoFonts", {"list", "sjis.fon", "latin.fon"}, "", "",
