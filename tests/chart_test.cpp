@@ -12,6 +12,7 @@
 // labels are 22 pixels high, so the first rule is at y = 30, row r's cell
 // starts at y = 31 + 25 r, and its glyph 4 pixels in from the cell's corner.
 #include "chart.h"
+#include "fixture_folder.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -120,26 +121,8 @@ std::map<std::string, std::string> fixtures()
 
 std::string fixture_dir;
 
-class Fixtures : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/fontx-chart-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        fixture_dir = templ;
-        mkdir((fixture_dir + "/dir.fon").c_str(), 0755);
-        for (const auto &f : fixtures())
-            ASSERT_TRUE(write_file(fixture_dir + "/" + f.first, f.second)) << f.first;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + fixture_dir + "'";
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", fixture_dir.c_str());
-    }
-};
-
-const ::testing::Environment *const fixtures_env = ::testing::AddGlobalTestEnvironment(new Fixtures);
+const ::testing::Environment *const fixtures_env =
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&fixture_dir, "fontx-chart", {"dir.fon"}, fixtures));
 
 Result fontx_chart(std::vector<std::string> args, const std::string &stdout_path = "")
 {

@@ -10,6 +10,7 @@
 // --target=windows, or GLYPHPEEK_TARGET=windows, then expects each line
 // feed as CR LF and the Windows start-up's wildcard expansion.
 #include "fontx_file.h"
+#include "fixture_folder.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -376,28 +377,8 @@ Result run(const Case &c)
                     stdin_path);
 }
 
-class Fixtures : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/glyphpeek-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        fixture_dir = templ;
-        for (const char *sub : {"/default", "/empty", "/wild"})
-            mkdir((fixture_dir + sub).c_str(), 0755);
-        for (const auto &f : fixtures())
-            ASSERT_TRUE(write_file(fixture_dir + "/" + f.first, f.second)) << f.first;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + fixture_dir + "'";
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", fixture_dir.c_str());
-    }
-};
-
 const ::testing::Environment *const fixtures_env =
-    ::testing::AddGlobalTestEnvironment(new Fixtures);
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&fixture_dir, "glyphpeek-e2e", {"default", "empty", "wild"}, fixtures));
 
 // Names the case in test reports instead of dumping its bytes.
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }

@@ -5,6 +5,7 @@
 // fontx find's ordinals typed into glyphpeek draw the characters looked up.
 // --write-seeds DIR writes the cases as seeds for fuzz/fontx_fuzz.cpp.
 #include "fontx_file.h"
+#include "fixture_folder.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -253,26 +254,8 @@ Result run(const Case &c)
     return run_tool(argv, c.input, fixture_dir, fixture_dir, c.full_stdout ? "/dev/full" : "");
 }
 
-class Fixtures : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/fontx-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        fixture_dir = templ;
-        mkdir((fixture_dir + "/dir").c_str(), 0755);
-        for (const auto &f : fixtures())
-            ASSERT_TRUE(write_file(fixture_dir + "/" + f.first, f.second)) << f.first;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + fixture_dir + "'";
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", fixture_dir.c_str());
-    }
-};
-
-const ::testing::Environment *const fixtures_env = ::testing::AddGlobalTestEnvironment(new Fixtures);
+const ::testing::Environment *const fixtures_env =
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&fixture_dir, "fontx-e2e", {"dir"}, fixtures));
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 

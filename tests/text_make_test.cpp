@@ -3,6 +3,7 @@
 // trip text | make on fonts of every kind; an edit of one row. FONTX_CMD
 // runs another command in its place.
 #include "fontx_file.h"
+#include "fixture_folder.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -141,26 +142,8 @@ int files_starting(const std::string &prefix)
     return n;
 }
 
-class Fixtures : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/fontx-text-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        mkdir((dir + "/folder").c_str(), 0755);
-        for (const auto &f : fixtures())
-            ASSERT_TRUE(write_file(dir + "/" + f.first, f.second)) << f.first;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-    }
-};
-
-const ::testing::Environment *const fixtures_env = ::testing::AddGlobalTestEnvironment(new Fixtures);
+const ::testing::Environment *const fixtures_env =
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&dir, "fontx-text", {"folder"}, fixtures));
 
 /* ---- the table ---- */
 
