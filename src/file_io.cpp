@@ -113,8 +113,16 @@ bool read_lines(const std::string &path, bool (*take)(const char *piece, std::si
     std::size_t have = 0; // bytes in buf: the end of a line that a piece could not hold
     bool ok = true;
     for (;;) {
-        if (have == buf.size())
-            buf.resize(2 * buf.size()); // a line longer than the buffer
+        if (have == buf.size()) {
+            // A line longer than the buffer: no text of a font has one this
+            // long, and an endless one must not take all memory.
+            if (buf.size() >= LINE_MAX_BYTES) {
+                *err = "a line longer than " + std::to_string(LINE_MAX_BYTES >> 20) + " MiB: not a text";
+                ok = false;
+                break;
+            }
+            buf.resize(2 * buf.size());
+        }
         ssize_t n = read(fd, buf.data() + have, buf.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
@@ -127,10 +135,15 @@ bool read_lines(const std::string &path, bool (*take)(const char *piece, std::si
             ok = have == 0 || take(buf.data(), have, context);
             break;
         }
+        // The last line feed, looked for only in the bytes just read: a long
+        // line coming in small reads is not scanned again and again.
+        std::size_t before = have;
         have += n;
         std::size_t whole = have;
-        while (whole > 0 && buf[whole - 1] != '\n')
+        while (whole > before && buf[whole - 1] != '\n')
             whole--;
+        if (whole == before)
+            whole = 0;
         if (whole > 0) {
             if (!take(buf.data(), whole, context)) {
                 ok = false;

@@ -13,6 +13,9 @@
 // err ("No such file or directory", "Is a directory", "larger than 64 MiB").
 bool read_whole(const std::string &path, std::size_t max, std::vector<unsigned char> *bytes, std::string *err);
 
+// The longest line read_lines takes; a longer one is refused.
+constexpr std::size_t LINE_MAX_BYTES = 1u << 20;
+
 // Reads a text file (- for standard input) a piece of about 128 KiB at a
 // time, so that a large one is never held whole and each piece is still in
 // the processor's cache while take reads it: each piece ends with a line

@@ -56,7 +56,7 @@ int verb_make(int argc, char *argv[])
     std::string err, file;
     bool read = read_lines(source, take_piece, &src, &err);
     if (!read && src.error.empty()) {
-        say(source, err);
+        say(source == "-" ? "standard input" : source, err);
         return 2;
     }
     if (!read || !text_reader_finish(&src.reader, &file, &src.line, &src.error)) {

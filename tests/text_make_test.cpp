@@ -238,6 +238,9 @@ std::vector<Case> cases()
         {"MakeFullDisk", {"make", "demo.txt", "-"}, "", "", "fontx make: standard output: No space left on device\n", 1, true},
 
         // Errors in a source, one row each, with the line.
+        // A line without end is refused before it takes all memory.
+        {"MakeEndlessLine", {"make", "-", "endless.fon"}, std::string(3 << 20, '#'), "",
+         "fontx make: standard input: a line longer than 1 MiB: not a text\n", 2},
         {"ErrorInAFile", {"make", "bad.txt", "-"}, "", "", "bad.txt:4: a row of 6 dots, not 8\n", 1},
         {"ErrorUnknownDirective", {"make", "-", "-"}, "size 8 1\nglpyh 41\n", "",
          "<stdin>:2: unknown directive 'glpyh'\n", 1},
