@@ -79,13 +79,23 @@ int main(int, char *argv[])
     bool written = utf8_pump(&u, from, 1);
     if (!written)
         std::fprintf(stderr, "glyphpeek-utf8: standard output: %s\n", std::strerror(errno));
-    // Closing our end stops glyphpeek at its next write, where ours failed.
+    // glyphpeek may be waiting for input, with no write to come that the
+    // closed pipe would stop: it is stopped as that write would have been,
+    // unless it ends on its own at once, when its status tells more.
     close(from);
+    int status;
+    pid_t ended = 0;
+    for (int tries = 0; !written && ended == 0 && tries < 20; tries++) {
+        ended = waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            usleep(10000);
+    }
+    if (!written && ended == 0)
+        kill(pid, SIGPIPE);
     utf8_close(&u);
 
     // End as glyphpeek ended: with its status, or by its signal.
-    int status;
-    while (waitpid(pid, &status, 0) < 0)
+    while (ended <= 0 && (ended = waitpid(pid, &status, 0)) < 0)
         if (errno != EINTR)
             return 1;
     if (WIFSIGNALED(status) && (written || WTERMSIG(status) != SIGPIPE)) {

@@ -252,6 +252,13 @@ TEST_F(Companion, ExitsOneWhenItsOutputCannotBeWritten)
     Result r = run("/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: No space left on device\n");
+
+    // One that waits for input after its failed output is stopped too; left
+    // waiting, this test would run past its timeout.
+    tool("printf 'FontName : [A]\\n'; exec sleep 100");
+    r = run("/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: No space left on device\n");
 }
 
 TEST_F(Companion, Exits127WhenGlyphpeekCannotBeRun)
