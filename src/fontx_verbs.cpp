@@ -210,8 +210,10 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
         return true;
     std::vector<unsigned char> text;
     std::string err;
-    if (!read_whole("-", FONTX_MAX_FILE, &text, &err)) {
-        say("standard input", err);
+    // Each character becomes an item of its own: a text far longer than
+    // anyone looks up would take memory and time beyond all proportion.
+    if (!read_whole("-", ITEMS_TEXT_MAX, &text, &err)) {
+        say("standard input", err.compare(0, 12, "larger than ") == 0 ? err + ": give less text at a time" : err);
         *status = 2;
         return false;
     }

@@ -98,8 +98,11 @@ bool same_file(const std::string &a, const std::string &b);
 
 struct S_ITEM;
 
+// The most text find and show take from standard input.
+constexpr std::size_t ITEMS_TEXT_MAX = 1u << 20;
+
 // The items of find and show: those of the operands after the font, else
-// the text on standard input. False, having said why, when standard input
+// the text on standard input (at most ITEMS_TEXT_MAX bytes). False, having said why, when standard input
 // cannot be read; *status is then the status to exit with.
 bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::vector<S_ITEM> *items, int *status);
 

@@ -130,6 +130,8 @@ std::vector<Case> cases()
          "fontx check: unknown option '-x'\nusage: fontx check [-v] FONT...\n", 2},
         {"EncodingWithoutName", {"find", "sjis.fon", "--encoding"}, "", "",
          "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
+        {"FindTextTooLong", {"find", "sjis.fon"}, std::string((1 << 20) + 1, 'A'), "",
+         "fontx find: standard input: larger than 1 MiB: give less text at a time\n", 2},
         {"EncodingEmpty", {"find", "--encoding=", "sjis.fon", "A"}, "", "",
          "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
         {"UnknownEncoding", {"find", "--encoding", "NOPE", "sjis.fon", "A"}, "", "",
