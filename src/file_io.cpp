@@ -171,7 +171,7 @@ bool load_font(const std::string &path, std::vector<unsigned char> *image, std::
     return true;
 }
 
-static bool write_fd(int fd, const std::string &bytes)
+bool write_all(int fd, const std::string &bytes)
 {
     for (std::size_t done = 0; done < bytes.size();) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -188,7 +188,7 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
 {
     if (path == "-") {
         std::fflush(stdout);
-        if (!write_fd(1, bytes)) {
+        if (!write_all(1, bytes)) {
             *err = std::strerror(errno);
             return false;
         }
@@ -227,7 +227,7 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
     mode_t mask = umask(0);
     umask(mask);
     mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
-    bool ok = fchmod(fd, mode) == 0 && write_fd(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
     int saved = errno;
     ok = close(fd) == 0 && ok;
     if (ok && std::rename(temp.c_str(), target.c_str()) == 0)

@@ -38,6 +38,10 @@ bool load_font(const std::string &path, std::vector<unsigned char> *image, std::
 // writes to standard output.
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err);
 
+// Writes all of bytes to fd, a write interrupted by a signal retried;
+// false, with errno telling why, when a write fails.
+bool write_all(int fd, const std::string &bytes);
+
 // Flushes standard output and tells whether everything written to it went
 // out; false with the reason in err after a write error (a full disk).
 bool finish_stdout(std::string *err);

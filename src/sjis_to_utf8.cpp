@@ -1,5 +1,7 @@
 #include "sjis_to_utf8.h"
 
+#include "file_io.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,19 +178,6 @@ void utf8_finish(S_UTF8 *u, std::string *out)
     }
     u->line_feed_held = false;
     u->after_prompt = false;
-}
-
-static bool write_all(int fd, const std::string &s)
-{
-    for (std::size_t done = 0; done < s.size();) {
-        ssize_t n = write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 bool utf8_pump(S_UTF8 *u, int from, int to)
