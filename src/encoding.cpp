@@ -210,12 +210,21 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
                 whole++;
             std::size_t at = 0, n = 0;
             for (; n < whole; n++) {
-                std::size_t end = out.find('\n', at);
-                if (end == std::string::npos)
+                // A character is a few bytes: looked for by hand, the line
+                // feed costs less than a call.
+                std::size_t end = at;
+                while (end < out.size() && out[end] != '\n')
+                    end++;
+                if (end == out.size())
                     break;
                 std::string &face = (*faces)[from + k + n - first];
-                face.assign(out, at, end - at);
-                if (face.empty() || utf8_length(face, 0) != face.size())
+                // iconv writes valid UTF-8, so one character is the length
+                // its first byte gives.
+                unsigned char lead = out[at];
+                std::size_t one = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                if (end - at == one)
+                    face.assign(out.data() + at, one);
+                else
                     face.clear();
                 at = end + 1;
             }
