@@ -11,6 +11,7 @@
 // at x = 8 + 30 = 38, column c's cell starts at x = 39 + 25 c; the column
 // labels are 22 pixels high, so the first rule is at y = 30, row r's cell
 // starts at y = 31 + 25 r, and its glyph 4 pixels in from the cell's corner.
+#include "fontx_file.h"
 #include "chart.h"
 #include "fixture_folder.h"
 #include "run_tool.h"
@@ -53,13 +54,6 @@ std::string fontx(int width, int height, int code_type, std::vector<std::pair<un
     return f + glyphs;
 }
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += static_cast<char>(b);
-    return s;
-}
 
 // abc.fon's glyphs, for codes 41-43: a box, a diagonal, a checkerboard.
 const std::string BOX = bytes({0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF});

@@ -93,23 +93,11 @@ const std::string GLYPH2 =
 
 /* ---- fixtures ---- */
 
-std::string glyph_bytes(std::initializer_list<int> bytes)
-{
-    std::string out;
-    for (int b : bytes)
-        out += static_cast<char>(b);
-    return out;
-}
 
 std::string font(const std::string &name, int width, int height,
                  std::vector<std::pair<unsigned, unsigned>> blocks, const std::string &glyphs)
 {
-    S_FONTX_FILE f;
-    f.name = name;
-    f.width = width;
-    f.height = height;
-    f.blocks = std::move(blocks);
-    return fontx_file(f, glyphs);
+    return fontx_bytes(name, width, height, std::move(blocks), glyphs);
 }
 
 // A font whose code-type byte is given: whatever it says, glyphpeek reads
@@ -121,7 +109,7 @@ std::string font_of_code_type(int codetype)
     f.width = 8;
     f.height = 1;
     f.blocks = {{0x41, 0x42}};
-    std::string file = fontx_file(f, glyph_bytes({0x80, 0x01}));
+    std::string file = fontx_file(f, bytes({0x80, 0x01}));
     file[16] = static_cast<char>(codetype); // only the byte: the layout stays double-byte
     return file;
 }
@@ -151,7 +139,7 @@ std::string block_lines(int n)
 std::string big_font()
 {
     std::string glyphs(8 * 131072, '\0');
-    glyphs.replace(8 * 131068, 8, glyph_bytes({0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF}));
+    glyphs.replace(8 * 131068, 8, bytes({0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF}));
     glyphs.replace(8 * 131069, 8, std::string(8, '\xFF'));
     return font("BIG", 8, 8, {}, glyphs);
 }
@@ -159,7 +147,7 @@ std::string big_font()
 std::map<std::string, std::string> fixtures()
 {
     std::string tiny = font("TINY", 8, 8, {{0x20, 0x7E}},
-                            glyph_bytes({0x81, 0x00, 0xFF, 0x18, 0x3C, 0x7E, 0x00, 0x01,   // 0
+                            bytes({0x81, 0x00, 0xFF, 0x18, 0x3C, 0x7E, 0x00, 0x01,   // 0
                                          0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80,   // 1
                                          0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55})); // 2
     return {
@@ -167,8 +155,8 @@ std::map<std::string, std::string> fixtures()
         {"default/elisa100.fon", tiny},
         {"wild/one.fon", tiny},
         {"wild/two.fon", tiny},
-        {"wide.fon", font("WIDE", 16, 2, {{0x8140, 0x8140}}, glyph_bytes({0x80, 0x01, 0xF0, 0x0F}))},
-        {"w12.fon", font("W12", 12, 2, {{0x8140, 0x8140}}, glyph_bytes({0xFF, 0xF0, 0x80, 0x1F}))},
+        {"wide.fon", font("WIDE", 16, 2, {{0x8140, 0x8140}}, bytes({0x80, 0x01, 0xF0, 0x0F}))},
+        {"w12.fon", font("W12", 12, 2, {{0x8140, 0x8140}}, bytes({0xFF, 0xF0, 0x80, 0x1F}))},
         {"h0.fon", font("FLAT", 8, 0, {{0x20, 0x20}}, "")},
         {"w0.fon", font("THIN", 0, 3, {{0x20, 0x20}}, "")},
         {"t0.fon", font("NOBLOCK", 8, 8, {}, std::string(7, '\0') + '\x3C')},

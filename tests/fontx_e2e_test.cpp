@@ -25,14 +25,7 @@ using Blocks = std::vector<std::pair<unsigned, unsigned>>;
 std::string font(const std::string &name, int width, int height, Blocks blocks, const std::string &glyphs,
                  int count = -1, int codetype = 1)
 {
-    S_FONTX_FILE f;
-    f.name = name;
-    f.width = width;
-    f.height = height;
-    f.codetype = codetype;
-    f.blocks = std::move(blocks);
-    f.count = count;
-    return fontx_file(f, glyphs);
+    return fontx_bytes(name, width, height, std::move(blocks), glyphs, count, codetype);
 }
 
 // sjis.fon, 8 x 2: blocks 8140-8142 and 829F-82A1, glyph n's rows n and 0x80 + n.

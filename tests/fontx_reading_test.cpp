@@ -37,14 +37,7 @@ struct File {
 
 std::string font(int width, int height, Blocks blocks, const std::string &glyphs, int count = -1, int codetype = 1)
 {
-    S_FONTX_FILE f;
-    f.name = "T";
-    f.width = width;
-    f.height = height;
-    f.codetype = codetype;
-    f.blocks = std::move(blocks);
-    f.count = count;
-    return fontx_file(f, glyphs);
+    return fontx_bytes("T", width, height, std::move(blocks), glyphs, count, codetype);
 }
 
 std::string single_byte(int width, int height, const std::string &glyphs)

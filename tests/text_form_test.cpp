@@ -1,5 +1,6 @@
 // The text form: sources built into file bytes, written back from them, and
 // every error a source can hold named with its line.
+#include "fontx_file.h"
 #include "text_form.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string out;
-    for (int b : list)
-        out += static_cast<char>(b);
-    return out;
-}
 
 std::string built(const std::string &source)
 {

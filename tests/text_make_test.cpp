@@ -23,13 +23,6 @@ namespace {
 
 /* ---- fixtures ---- */
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string out;
-    for (int b : list)
-        out += static_cast<char>(b);
-    return out;
-}
 
 // A fixed pseudo-random pattern: padding bits set, too.
 std::string pattern(std::size_t n, unsigned long seed = 12345)
@@ -42,16 +35,11 @@ std::string pattern(std::size_t n, unsigned long seed = 12345)
     return out;
 }
 
+// A single-byte font gets no count and no table.
 std::string font(const std::string &name, int width, int height, std::vector<std::pair<unsigned, unsigned>> blocks,
                  const std::string &glyphs, int codetype = 1)
 {
-    S_FONTX_FILE f;
-    f.name = name;
-    f.width = width;
-    f.height = height;
-    f.codetype = codetype;
-    f.blocks = std::move(blocks);
-    return fontx_file(f, glyphs); // a single-byte font gets no count and no table
+    return fontx_bytes(name, width, height, std::move(blocks), glyphs, -1, codetype);
 }
 
 const std::string SJIS_NAME = "\x83t\x83H\x83\x93\x83g"; // フォント in Shift_JIS

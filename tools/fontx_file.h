@@ -3,6 +3,7 @@
 #ifndef GLYPHPEEK_FONTX_FILE_H
 #define GLYPHPEEK_FONTX_FILE_H
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,30 @@ inline std::string fontx_file(const S_FONTX_FILE &f, const std::string &glyphs)
             out += static_cast<char>(code >> 8 & 0xFF);
         }
     return out + glyphs;
+}
+
+// A whole file from its fields, for fixtures written inline.
+inline std::string fontx_bytes(const std::string &name, int width, int height,
+                               std::vector<std::pair<unsigned, unsigned>> blocks, const std::string &glyphs,
+                               int count = -1, int codetype = 1)
+{
+    S_FONTX_FILE f;
+    f.name = name;
+    f.width = width;
+    f.height = height;
+    f.codetype = codetype;
+    f.blocks = std::move(blocks);
+    f.count = count;
+    return fontx_file(f, glyphs);
+}
+
+// Bytes written out as numbers: glyph rows and other fixture bytes.
+inline std::string bytes(std::initializer_list<int> list)
+{
+    std::string out;
+    for (int b : list)
+        out += static_cast<char>(b);
+    return out;
 }
 
 #endif
