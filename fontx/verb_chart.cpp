@@ -1,7 +1,7 @@
 // fontx chart: the whole font at a glance, as a PNG code chart.
 #include "chart.h"
 #include "file_io.h"
-#include "fontx_verbs.h"
+#include "verbs.h"
 #include "png_write.h"
 
 #include <unistd.h>

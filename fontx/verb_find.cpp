@@ -2,7 +2,7 @@
 // item, one a line, exactly what glyphpeek reads, so that
 // "fontx find FONT あいう | glyphpeek-utf8 FONT" draws those characters.
 // With no items, the text on standard input.
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include "encoding.h"
 #include "file_io.h"

@@ -3,7 +3,7 @@
 // run leaves no half-written file; OUT is never the source.
 #include "file_io.h"
 #include "font.h"
-#include "fontx_verbs.h"
+#include "verbs.h"
 #include "text_form.h"
 
 #include <sys/stat.h>

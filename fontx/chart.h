@@ -5,7 +5,7 @@
 // band begins under a heading of its own (81xx).
 //
 // The labels are drawn with a small font that the program carries in the
-// text form of fontx make (src/labels.txt). Nothing here prints or exits.
+// text form of fontx make (fontx/labels.txt). Nothing here prints or exits.
 #ifndef GLYPHPEEK_CHART_H
 #define GLYPHPEEK_CHART_H
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-// The label font's source, made into bytes at build time from src/labels.txt.
+// The label font's source, made into bytes at build time from fontx/labels.txt.
 extern const unsigned char LABELS_TEXT[];
 extern const std::size_t LABELS_TEXT_SIZE;
 

@@ -1,7 +1,7 @@
 // fontx list [--encoding NAME] FONT: the font's index, one glyph a line,
 // tab-separated: ordinal, code, character (UTF-8, empty where the encoding
 // has none), offset of the glyph in the file.
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include "encoding.h"
 #include "findings.h"

@@ -1,8 +1,8 @@
 // fontx: a toolbox for FONTX bitmap font files, read as the format defines
 // them: by code type, the whole file, an overflowed block count repaired.
-// The verbs are in one table (fontx_verbs.cpp); each has a file of its own.
+// The verbs are in one table (verbs.cpp); each has a file of its own.
 #include "file_io.h"
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include <cstdio>
 #include <cstring>

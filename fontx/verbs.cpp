@@ -1,4 +1,4 @@
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include "encoding.h"
 #include "file_io.h"

@@ -4,7 +4,7 @@
 #include "encoding.h"
 #include "file_io.h"
 #include "font.h"
-#include "fontx_verbs.h"
+#include "verbs.h"
 #include "text_form.h"
 
 #include <cstdio>

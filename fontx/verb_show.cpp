@@ -1,7 +1,7 @@
 // fontx show [--encoding NAME] FONT [ITEM...]: draws the glyphs of the items
 // on a UTF-8 terminal, each under a label line "#ORDINAL CODE CHARACTER
 // @OFFSET", side by side and wrapped at the terminal's width.
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include "encoding.h"
 #include "findings.h"

@@ -1,7 +1,7 @@
 // fontx check [-v] FONT...: one line per finding, "FONT: message"; nothing
 // for a clean file. -v adds a summary line per file and notes on what
 // glyphpeek makes of it, which do not change the status.
-#include "fontx_verbs.h"
+#include "verbs.h"
 
 #include "file_io.h"
 #include "findings.h"
