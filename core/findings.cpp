@@ -1,5 +1,7 @@
 #include "findings.h"
 
+#include "codes.h"
+
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -12,12 +14,7 @@ constexpr std::size_t SIGNATURE_LEN = 6;
 
 std::string num(unsigned long long n) { return std::to_string(n); }
 
-std::string hex(unsigned long long n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%llX", n);
-    return buf;
-}
+std::string hex(unsigned long long n) { return "0x" + hex_digits(static_cast<unsigned long>(n), 1, true); }
 
 // "1 glyph" / "3 glyphs"
 std::string count(unsigned long long n, const char *what)
@@ -141,7 +138,7 @@ void padding_faults(const unsigned char *image, const S_LAYOUT &l, std::vector<S
         return;
     unsigned char padding = 0xFF >> width % 8; // the bits right of the last dot
     long set = 0, first = -1;
-    for (long n = 0; n < l.nglyphs && glyph_in_file(l, n, l.glyph_bytes); n++) {
+    for (long n = 0; n < l.nglyphs && glyph_in_file(l, n); n++) {
         const unsigned char *glyph = image + layout_glyph_offset(l, n);
         for (int y = 0; y < height; y++)
             if (glyph[y * l.row_size + l.row_size - 1] & padding) {
@@ -169,7 +166,7 @@ void glyphpeek_notes(const unsigned char *image, const S_LAYOUT &l, std::vector<
                                           num(l.nblocks) + ": its ordinals draw other glyphs than these"});
     if (l.glyph_bytes > 0 && l.start_offset < IMAGE_SIZE) {
         long beyond = static_cast<long>((IMAGE_SIZE - l.start_offset) / l.glyph_bytes);
-        if (beyond < l.nglyphs && glyph_in_file(l, beyond, l.glyph_bytes))
+        if (beyond < l.nglyphs && glyph_in_file(l, beyond))
             out->push_back({FINDING_NOTE_BEYOND, "glyphpeek reads only the first 1 MiB: glyphs from " +
                                               glyph_text(image, l, beyond) + " on lie beyond it"});
     }
@@ -177,40 +174,18 @@ void glyphpeek_notes(const unsigned char *image, const S_LAYOUT &l, std::vector<
 
 } // namespace
 
-std::string code_text(const S_LAYOUT &l, unsigned long code)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, l.single_byte ? "0x%02lX" : "0x%04lX", code);
-    return buf;
-}
-
 std::string printable_name(const unsigned char *image)
 {
-    std::string out;
-    for (std::size_t i = 0; i < NAME_LEN && image[NAME_OFFSET + i] != 0; i++) {
-        unsigned char c = image[NAME_OFFSET + i];
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
+    char name[NAME_LEN + 1];
+    copy_name(image, name);
+    return escaped(name, false);
 }
 
-std::string repair_notice(const S_LAYOUT &l)
+std::string not_a_font(const S_FONT_VIEW &v)
 {
-    if (!l.count_repaired)
-        return "";
-    return "reading " + num(l.nblocks) + " blocks, not the " + num(l.tnum) +
-           " the block count says: the count overflowed its one byte, and " + num(l.nblocks) +
-           " blocks fit the file exactly";
-}
-
-std::string not_a_font(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
-{
+    const unsigned char *image = v.image();
+    std::size_t size = v.bytes.size;
+    const S_LAYOUT &l = v.layout;
     if (size == 0)
         return "the file is empty: not a FONTX file";
     if (size < SIGNATURE_LEN || std::memcmp(image, SIGNATURE, SIGNATURE_LEN) != 0)
@@ -228,9 +203,12 @@ std::string not_a_font(const unsigned char *image, std::size_t size, const S_LAY
     return "";
 }
 
-std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
+std::vector<S_FINDING> font_findings(const S_FONT_VIEW &v)
 {
-    std::string fatal = not_a_font(image, size, l);
+    const unsigned char *image = v.image();
+    std::size_t size = v.bytes.size;
+    const S_LAYOUT &l = v.layout;
+    std::string fatal = not_a_font(v);
     if (!fatal.empty())
         return {{FINDING_FATAL, fatal}};
     std::vector<S_FINDING> out;
@@ -253,8 +231,11 @@ std::string fatal_finding(const std::vector<S_FINDING> &findings)
     return "";
 }
 
-std::string font_summary(const unsigned char *image, std::size_t size, const S_LAYOUT &l)
+std::string font_summary(const S_FONT_VIEW &v)
 {
+    const unsigned char *image = v.image();
+    std::size_t size = v.bytes.size;
+    const S_LAYOUT &l = v.layout;
     std::string out = count(size, "byte");
     if (size <= CODE_TYPE_OFFSET || std::memcmp(image, SIGNATURE, SIGNATURE_LEN) != 0)
         return out;
@@ -269,5 +250,6 @@ std::string font_summary(const unsigned char *image, std::size_t size, const S_L
         return out + "code type " + num(code_type);
     if (!l.single_byte && size < l.start_offset)
         return out;
-    return out + ", " + count(l.nblocks, "block") + ", " + count(l.nglyphs, "glyph");
+    out += ", " + count(l.nblocks, "block") + ", " + count(l.nglyphs, "glyph");
+    return v.unicode_coded ? out + ", codes read as Unicode (UCS-2BE): one is below 0x8140" : out;
 }

@@ -5,7 +5,7 @@
 #ifndef GLYPHPEEK_FINDINGS_H
 #define GLYPHPEEK_FINDINGS_H
 
-#include "font.h"
+#include "font_view.h"
 
 #include <cstddef>
 #include <string>
@@ -23,32 +23,24 @@ struct S_FINDING {
     std::string message; // "no FONTX2 signature: not a FONTX file"
 };
 
-// The findings of the file whose size bytes are in image (zero-padded to
-// at least HEADER_MAX bytes), read with l = take_layout(..., READ_BY_CODE_TYPE).
+// The findings of the file of v, opened by the format's reading.
 // Faults first, in the order of the file, then notes. A fatal finding ends
 // the list: what comes after it in the file cannot be trusted.
-std::vector<S_FINDING> font_findings(const unsigned char *image, std::size_t size, const S_LAYOUT &l);
+std::vector<S_FINDING> font_findings(const S_FONT_VIEW &v);
 
 // Why the file cannot be read as a font at all, the one fatal finding of
 // font_findings, or "" when it reads as one. Looks at the header and the
 // block table's length only.
-std::string not_a_font(const unsigned char *image, std::size_t size, const S_LAYOUT &l);
+std::string not_a_font(const S_FONT_VIEW &v);
 
 // The first fatal finding's message, or "" when the file reads as a font.
 std::string fatal_finding(const std::vector<S_FINDING> &findings);
 
-// One line on the file: size, name, glyph size, code type, blocks, glyphs.
-std::string font_summary(const unsigned char *image, std::size_t size, const S_LAYOUT &l);
+// One line on the file: size, name, glyph size, code type, blocks, glyphs,
+// and whether its codes are read as Unicode.
+std::string font_summary(const S_FONT_VIEW &v);
 
-// The notice of a repaired block count, "" when the count was read as written.
-std::string repair_notice(const S_LAYOUT &l);
-
-// A code as the messages write it: 0x41 in a single-byte font, 0x0041 in a
-// double-byte one.
-std::string code_text(const S_LAYOUT &l, unsigned long code);
-
-// The font name's bytes, each one outside printable ASCII as \xHH, so that
-// a name cannot send escape sequences to a terminal.
+// The font name's bytes as messages show them (see escaped).
 std::string printable_name(const unsigned char *image);
 
 #endif

@@ -1,29 +1,11 @@
 #include "font.h"
 
-#include <cstdint>
 #include <cstring>
-
-S_FONT sFont;
-
-// The name buffer is left undefined until the header is taken; a failed
-// allocation here is not caught and ends the process before main.
-// glyph_bytes keeps the zero of a static object until then.
-S_FONT::S_FONT() : name(new char[NAME_LEN + 1]), width(0), height(0) {}
-
-S_FONT::~S_FONT() { delete[] name; }
 
 void copy_name(const unsigned char *image, char *out)
 {
     std::strncpy(out, reinterpret_cast<const char *>(image + NAME_OFFSET), NAME_LEN);
     out[NAME_LEN] = '\0';
-}
-
-void take_header(const unsigned char *image)
-{
-    copy_name(image, sFont.name);
-    sFont.width = image[WIDTH_OFFSET];
-    sFont.height = image[HEIGHT_OFFSET];
-    sFont.glyph_bytes = row_bytes(sFont.width) * sFont.height;
 }
 
 int row_bytes(int width) { return (width + 7) / 8; }
@@ -32,35 +14,15 @@ static unsigned le16(const unsigned char *p) { return p[0] | p[1] << 8; }
 
 int block_count(const unsigned char *image) { return image[TNUM_OFFSET]; }
 
-unsigned block_start(const unsigned char *image, int i)
+unsigned block_start(const unsigned char *image, long i)
 {
     return le16(image + BLOCKS_OFFSET + 4 * i);
 }
 
-unsigned block_end(const unsigned char *image, int i)
+unsigned block_end(const unsigned char *image, long i)
 {
     return le16(image + BLOCKS_OFFSET + 4 * i + 2);
 }
-
-int font_start_offset(int tnum) { return BLOCKS_OFFSET + 4 * tnum; }
-
-std::size_t glyph_offset(int start_offset, int32_t n, int glyph_bytes)
-{
-    return start_offset + static_cast<std::size_t>(n) * glyph_bytes;
-}
-
-int32_t last_glyph(std::size_t nread, int start_offset, int glyph_bytes)
-{
-    if (nread < static_cast<std::size_t>(start_offset))
-        return -1;
-    if (glyph_bytes == 0)
-        return INT32_MAX;
-    // At most 1 MiB of glyph data, so the count fits easily.
-    std::size_t count = (nread - start_offset) / glyph_bytes;
-    return static_cast<int32_t>(count) - 1;
-}
-
-/* ---- the format's own reading ---- */
 
 long block_glyphs(unsigned first, unsigned last) { return first <= last ? long(last) - first + 1 : 0; }
 
@@ -145,9 +107,18 @@ unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n)
     return 0;
 }
 
-bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes)
+int64_t glyphs_in_file(const S_LAYOUT &l)
 {
-    return n >= 0 && l.start_offset + (static_cast<std::size_t>(n) + 1) * glyph_bytes <= l.size;
+    if (l.size < l.start_offset)
+        return 0;
+    if (l.glyph_bytes == 0)
+        return INT64_MAX;
+    return static_cast<int64_t>((l.size - l.start_offset) / l.glyph_bytes);
+}
+
+bool glyph_in_file(const S_LAYOUT &l, long n)
+{
+    return n >= 0 && n < glyphs_in_file(l);
 }
 
 std::size_t layout_glyph_offset(const S_LAYOUT &l, long n)

@@ -1,20 +1,20 @@
-// The FONTX font image: the header fields taken from fixed offsets, the block
-// table, and where each glyph lies. glyphpeek reads every file one fixed way
-// (double-byte layout, first 1 MiB, block count as written) into its record
-// sFont; fontx reads a file as the format defines it (S_LAYOUT). Both use the
-// same field functions; the reading is the caller's choice.
+// The FONTX format: the header fields at their fixed offsets, the block
+// table, and where each glyph lies, as one of two readings sees a file.
+// glyphpeek reads every file one fixed way (double-byte layout, first 1 MiB,
+// block count as written); fontx reads a file as the format defines it. Both
+// readings share every function here: the difference is the one choice
+// take_layout is given.
 //
-// Nothing here prints or exits; every function reads only the image bytes it
-// is told about.
+// Nothing here prints or exits; every function reads only the image bytes
+// it is told about.
 #ifndef GLYPHPEEK_FONT_H
 #define GLYPHPEEK_FONT_H
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-// The file image holds the first bytes of the font file, up to 1 MiB.
+// glyphpeek's file image holds the first bytes of the font file, up to 1 MiB.
 constexpr std::size_t IMAGE_SIZE = 0x100000;
 
 // Header offsets, counted from the first byte of the file.
@@ -27,56 +27,11 @@ constexpr std::size_t TNUM_OFFSET = 17;   // 1 byte, number of code blocks
 constexpr std::size_t BLOCKS_OFFSET = 18; // 4 bytes per block
 
 // Bytes of image that the header and a full block table may occupy
-// (18 + 4 * 255); the image must hold at least this many.
+// (18 + 4 * 255); an image holds at least this many.
 constexpr std::size_t HEADER_MAX = BLOCKS_OFFSET + 4 * 255;
 
 // The largest glyph a header can announce: 32 bytes a row, 255 rows.
 constexpr int GLYPH_MAX = 32 * 255;
-
-// The font record; its one instance is sFont.
-class S_FONT {
-public:
-    char *name;          // offset 6: up to 8 bytes and a NUL, 9-byte heap buffer
-    int32_t width;       // offset 14: dots
-    int32_t height;      // offset 15: dots
-    int32_t glyph_bytes; // row_bytes(width) * height
-
-    S_FONT();
-    ~S_FONT();
-    S_FONT(const S_FONT &) = delete;
-    S_FONT &operator=(const S_FONT &) = delete;
-};
-
-extern S_FONT sFont;
-
-// The name field's bytes up to the first NUL, at most 8, copied into out
-// with NULs after them: out must hold NAME_LEN + 1 bytes.
-void copy_name(const unsigned char *image, char *out);
-
-// Fills sFont from the header. The image must hold at least HEADER_MAX
-// bytes; bytes past the end of the file read as zero.
-void take_header(const unsigned char *image);
-
-// Bytes in one glyph row: every row is padded to whole bytes.
-int row_bytes(int width);
-
-// Number of code blocks, and the first and last character code of block i.
-int block_count(const unsigned char *image);
-unsigned block_start(const unsigned char *image, int i);
-unsigned block_end(const unsigned char *image, int i);
-
-// Offset of glyph 0: the first byte after the block table.
-int font_start_offset(int tnum);
-
-// Offset of glyph n (n >= 0) in the image.
-std::size_t glyph_offset(int start_offset, int32_t n, int glyph_bytes);
-
-// The last glyph ordinal whose bytes lie wholly within the nread bytes of
-// the file, or -1 when there is none. A glyph of 0 bytes fits anywhere past
-// the block table, so then every ordinal up to INT32_MAX counts.
-int32_t last_glyph(std::size_t nread, int start_offset, int glyph_bytes);
-
-/* ---- the format's own reading ---- */
 
 // Single-byte fonts hold 256 glyphs, codes 0x00-0xFF, from this offset.
 constexpr std::size_t SINGLE_BYTE_START = 17;
@@ -84,6 +39,26 @@ constexpr std::size_t SINGLE_BYTE_START = 17;
 // Code types as the format defines them.
 constexpr int CODE_TYPE_SINGLE = 0;
 constexpr int CODE_TYPE_DOUBLE = 1;
+
+// The most blocks a count byte can give.
+constexpr long MAX_BLOCKS = 255;
+
+// The largest file fontx reads: far beyond any real FONTX file.
+constexpr std::size_t FONTX_MAX_FILE = 64u << 20;
+
+// The name field's bytes up to the first NUL, at most 8, copied into out
+// with NULs after them: out must hold NAME_LEN + 1 bytes.
+void copy_name(const unsigned char *image, char *out);
+
+// Bytes in one glyph row: every row is padded to whole bytes.
+int row_bytes(int width);
+
+// The count byte, and the first and last character code of block i, as the
+// table holds them.
+int block_count(const unsigned char *image);
+unsigned block_start(const unsigned char *image, long i);
+unsigned block_end(const unsigned char *image, long i);
+long block_glyphs(unsigned first, unsigned last);
 
 // How a program reads a file: glyphpeek's fixed way, or the format's.
 enum S_READING {
@@ -105,9 +80,6 @@ struct S_LAYOUT {
     int glyph_bytes;           // bytes a glyph: row_size * height
 };
 
-// The largest file fontx reads: far beyond any real FONTX file.
-constexpr std::size_t FONTX_MAX_FILE = 64u << 20;
-
 // Reads the layout of the file whose first size bytes are in image. The
 // image must hold at least max(size, HEADER_MAX) bytes, zero past the file.
 // READ_AS_GLYPHPEEK takes at most IMAGE_SIZE bytes of the file.
@@ -117,7 +89,6 @@ S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING rea
 // single-byte font. A block whose first code is above its last holds no glyph.
 unsigned layout_block_start(const unsigned char *image, const S_LAYOUT &l, long i);
 unsigned layout_block_end(const unsigned char *image, const S_LAYOUT &l, long i);
-long block_glyphs(unsigned first, unsigned last);
 
 // The ordinal of the glyph for code, or -1 when no block holds it (the first
 // block that holds it wins).
@@ -125,6 +96,11 @@ long ordinal_of_code(const unsigned char *image, const S_LAYOUT &l, unsigned cod
 
 // The code of glyph n (0 <= n < nglyphs).
 unsigned code_of_ordinal(const unsigned char *image, const S_LAYOUT &l, long n);
+
+// Every code's ordinal at once, for lookups of many codes: index[code] is
+// ordinal_of_code(code), -1 where no block holds it. Codes are 16 bits, so
+// the index has 65,536 entries; it takes one pass over the blocks.
+void index_codes(const unsigned char *image, const S_LAYOUT &l, std::vector<long> *index);
 
 // Whether dot (x, y) of a glyph is inked: the glyph's rows are row_size
 // bytes each, the most significant bit of a byte its leftmost dot. x may lie
@@ -134,15 +110,15 @@ inline bool dot_at(const unsigned char *glyph, int row_size, int x, int y)
     return glyph[y * row_size + x / 8] & (0x80 >> x % 8);
 }
 
-// Whether glyph n's bytes lie wholly within the file.
-bool glyph_in_file(const S_LAYOUT &l, long n, int glyph_bytes);
+// How many glyphs lie wholly within the bytes the reading takes, from glyph
+// 0 on, whatever the blocks announce: INT64_MAX for glyphs of no bytes past
+// the table, 0 where the file ends inside the table.
+int64_t glyphs_in_file(const S_LAYOUT &l);
+
+// Whether glyph n's bytes lie wholly within the bytes the reading takes.
+bool glyph_in_file(const S_LAYOUT &l, long n);
 
 // Offset of glyph n (n >= 0) in the file, as the layout reads it.
 std::size_t layout_glyph_offset(const S_LAYOUT &l, long n);
-
-// Every code's ordinal at once, for lookups of many items: index[code] is
-// ordinal_of_code(code), -1 where no block holds it. Codes are 16 bits, so
-// the index has 65,536 entries; it takes one pass over the blocks.
-void index_codes(const unsigned char *image, const S_LAYOUT &l, std::vector<long> *index);
 
 #endif

@@ -1,6 +1,7 @@
 #include "chart.h"
 
-#include "text_form.h"
+#include "codes.h"
+#include "text_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,41 +13,23 @@ extern const std::size_t LABELS_TEXT_SIZE;
 bool load_label_font(S_FONT_VIEW *labels, std::string *err)
 {
     std::string text(reinterpret_cast<const char *>(LABELS_TEXT), LABELS_TEXT_SIZE), file, message;
-    int line = 0;
-    if (!font_from_text(text, &file, &line, &message)) {
+    long long line = 0;
+    S_FONT_BUILDER font;
+    S_BLOCK_PLAN plan;
+    if (!font_from_text(text, &font, &line, &message) || !font_file(font, &file, &plan, &message)) {
         *err = "labels.txt:" + std::to_string(line) + ": " + message;
         return false;
     }
-    labels->image.assign(file.begin(), file.end());
-    if (labels->image.size() < HEADER_MAX)
-        labels->image.resize(HEADER_MAX, 0);
-    labels->layout = take_layout(labels->image.data(), file.size(), READ_BY_CODE_TYPE);
+    view_of_bytes(file, READ_BY_CODE_TYPE, labels);
     return true;
 }
 
 /* ---- the plan ---- */
 
-// The glyph of each code, the first block that holds a code winning, as
-// ordinal_of_code has it; one pass over the blocks, however many there are.
-static std::vector<long> ordinals(const S_FONT_VIEW &font, unsigned first, unsigned last)
-{
-    std::vector<long> ordinal(0x10000, -1);
-    const unsigned char *image = font.image.data();
-    long before = 0;
-    for (long i = 0; i < font.layout.nblocks; i++) {
-        unsigned from = layout_block_start(image, font.layout, i), to = layout_block_end(image, font.layout, i);
-        for (unsigned code = std::max(from, first); code <= std::min(to, last); code++)
-            if (ordinal[code] < 0)
-                ordinal[code] = before + (code - from);
-        before += block_glyphs(from, to);
-    }
-    return ordinal;
-}
-
 S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsigned last)
 {
     S_CHART_PLAN p{};
-    const unsigned char *image = font.image.data();
+    const unsigned char *image = font.image();
     p.width_dots = image[WIDTH_OFFSET];
     p.height_dots = image[HEIGHT_OFFSET];
     p.scale = scale > 0 ? scale : std::max(1, (16 + p.height_dots - 1) / p.height_dots);
@@ -61,8 +44,10 @@ S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsi
     p.heading_height = LABEL_HEIGHT * p.label_scale + 2 * p.pad;
 
     // The rows that hold a glyph, and which glyphs lie beyond the file.
-    p.ordinal = ordinals(font, first, last);
-    int glyph_bytes = row_bytes(p.width_dots) * p.height_dots;
+    index_codes(image, font.layout, &p.ordinal);
+    for (unsigned c = 0; c < 0x10000; c++)
+        if (c < first || c > last)
+            p.ordinal[c] = -1;
     unsigned highest = 0;
     for (unsigned code = first & ~0xFu; code <= last; code += 16) {
         bool held = false;
@@ -72,7 +57,7 @@ S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsi
                 continue;
             held = true;
             highest = c;
-            if (!glyph_in_file(font.layout, n, glyph_bytes)) {
+            if (!glyph_in_file(font.layout, n)) {
                 if (p.missing++ == 0)
                     p.first_missing = c;
                 p.ordinal[c] = -1;
@@ -127,13 +112,11 @@ void draw_glyph(const S_CANVAS &c, long long x, long long y, const unsigned char
 void draw_label(const S_CANVAS &c, long long x, long long y, const std::string &text, const S_FONT_VIEW &labels,
                 int label_scale)
 {
-    const unsigned char *image = labels.image.data();
-    int glyph_bytes = row_bytes(LABEL_WIDTH) * LABEL_HEIGHT;
     for (char ch : text) {
-        long n = ordinal_of_code(image, labels.layout, static_cast<unsigned char>(ch));
-        if (glyph_in_file(labels.layout, n, glyph_bytes))
-            draw_glyph(c, x, y, image + labels.layout.start_offset + n * glyph_bytes, LABEL_WIDTH,
-                       LABEL_HEIGHT, label_scale);
+        long n = ordinal_of_code(labels.image(), labels.layout, static_cast<unsigned char>(ch));
+        if (glyph_in_file(labels.layout, n))
+            draw_glyph(c, x, y, labels.image() + layout_glyph_offset(labels.layout, n), LABEL_WIDTH, LABEL_HEIGHT,
+                       label_scale);
         x += LABEL_ADVANCE * label_scale;
     }
 }
@@ -143,14 +126,7 @@ long long text_width(std::size_t chars, int label_scale)
     return static_cast<long long>(chars) * LABEL_ADVANCE * label_scale - label_scale;
 }
 
-std::string hex(unsigned value, int digits)
-{
-    static const char DIGITS[] = "0123456789ABCDEF";
-    std::string s(digits, '0');
-    for (int i = digits - 1; i >= 0; i--, value >>= 4)
-        s[i] = DIGITS[value & 0xF];
-    return s;
-}
+std::string hex(unsigned value, int digits) { return hex_digits(value, digits, true); }
 
 } // namespace
 
@@ -159,8 +135,7 @@ void draw_chart(const S_CHART_PLAN &p, const S_FONT_VIEW &font, const S_FONT_VIE
 {
     pixels->assign(static_cast<std::size_t>(p.width * p.height), INK_PAPER);
     S_CANVAS c{pixels->data(), p.width};
-    const unsigned char *image = font.image.data();
-    int glyph_bytes = row_bytes(p.width_dots) * p.height_dots;
+    const unsigned char *image = font.image();
     int glyph_width = p.width_dots * p.scale, glyph_height = p.height_dots * p.scale;
     int ls = p.label_scale;
     long long grid_x = p.margin + p.label_width, grid_width = 16LL * (p.cell_width + 1) + 1;
@@ -193,7 +168,7 @@ void draw_chart(const S_CHART_PLAN &p, const S_FONT_VIEW &font, const S_FONT_VIE
                 fill(c, x, y, p.cell_width, p.cell_height, INK_ABSENT);
             else
                 draw_glyph(c, x + (p.cell_width - glyph_width) / 2, y + (p.cell_height - glyph_height) / 2,
-                           image + font.layout.start_offset + static_cast<std::size_t>(n) * glyph_bytes,
+                           image + layout_glyph_offset(font.layout, n),
                            p.width_dots, p.height_dots, p.scale);
             fill(c, x + p.cell_width, y, 1, p.cell_height, INK_RULE);
         }

@@ -9,7 +9,7 @@
 #ifndef GLYPHPEEK_CHART_H
 #define GLYPHPEEK_CHART_H
 
-#include "font.h"
+#include "font_view.h"
 
 #include <string>
 #include <vector>
@@ -32,12 +32,6 @@ constexpr long long CHART_MAX_PIXELS = 200000000;
 constexpr int LABEL_WIDTH = 5;
 constexpr int LABEL_HEIGHT = 7;
 constexpr int LABEL_ADVANCE = 6;
-
-// A font read by code type: its image and layout.
-struct S_FONT_VIEW {
-    std::vector<unsigned char> image; // the file, zero-padded to HEADER_MAX
-    S_LAYOUT layout;
-};
 
 // The label font, built from the text the program carries. False with the
 // reason in err only if that text does not build.

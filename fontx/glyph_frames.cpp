@@ -1,5 +1,7 @@
 #include "glyph_frames.h"
 
+#include "codes.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,12 +15,14 @@ struct S_DOTS {
     unsigned char end[256][9];
     S_DOTS()
     {
+        const std::string ink = "\u2588\u2588", blank = "  ";
         for (int b = 0; b < 256; b++) {
+            char row[8 * 6];
+            drawn[b].assign(row, put_dots(static_cast<unsigned char>(b), ink.data(), ink.size(), blank.data(),
+                                          blank.size(), row));
             end[b][0] = 0;
-            for (int x = 0; x < 8; x++) {
-                drawn[b] += b & 0x80 >> x ? "\u2588\u2588" : "  ";
-                end[b][x + 1] = static_cast<unsigned char>(drawn[b].size());
-            }
+            for (int x = 0; x < 8; x++)
+                end[b][x + 1] = static_cast<unsigned char>(end[b][x] + (b & 0x80 >> x ? ink.size() : blank.size()));
         }
     }
 };

@@ -1,25 +1,17 @@
 #include "items.h"
 
+#include "codes.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-bool is_hex(char c) { return std::strchr("0123456789abcdefABCDEF", c) != nullptr && c != '\0'; }
-
-// The hex digits after a prefix as a number; false where there are none,
-// where anything else follows, or where the number has more than 8 digits.
-bool hex_number(const std::string &digits, unsigned long *n)
+// The hex digits after a prefix as a number, at most max; false where there
+// are none, where anything else follows, or where the number is larger.
+bool hex_number(const std::string &digits, unsigned long max, unsigned long *n)
 {
-    std::size_t at = digits.find_first_not_of('0');
-    std::string significant = at == std::string::npos ? "" : digits.substr(at);
-    if (digits.empty() || significant.size() > 8)
-        return false;
-    for (char c : digits)
-        if (!is_hex(c))
-            return false;
-    *n = std::stoul(digits, nullptr, 16);
-    return true;
+    return parse_hex(digits, max, false, n) == HEX_OK;
 }
 
 std::string code_point(unsigned long cp)
@@ -60,15 +52,14 @@ unsigned long code_point_of(const std::string &utf8)
     return cp;
 }
 
-// Control characters are named by their code point alone: they have no
-// face, and a raw one could move a terminal's cursor.
-bool is_control(unsigned long cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 S_ITEM character_item(S_CODEC *c, const std::string &utf8)
 {
     S_ITEM item;
     unsigned long cp = code_point_of(utf8);
-    item.label = is_control(cp) ? code_point(cp) : utf8 + " (" + code_point(cp) + ")";
+    // A character without a face is named by its code point alone: a raw
+    // control character could move a terminal's cursor.
+    item.label = has_face(utf8) ? utf8 + " (" + code_point(cp) + ")" : code_point(cp);
     item.utf8 = utf8;
     item.ok = code_of_char(c, utf8, &item.code);
     item.code = item.ok ? item.code : 0;
@@ -77,21 +68,8 @@ S_ITEM character_item(S_CODEC *c, const std::string &utf8)
     return item;
 }
 
-// Text as the messages write it: bytes outside printable ASCII as \xHH.
-std::string printable(const std::string &s)
-{
-    std::string out;
-    for (unsigned char ch : s) {
-        if (ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\') {
-            out += static_cast<char>(ch);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", ch);
-            out += buf;
-        }
-    }
-    return out;
-}
+// Text as the messages write it (see escaped).
+std::string printable(const std::string &s) { return escaped(s, true); }
 
 std::string quoted(const std::string &s) { return "\"" + printable(s) + "\""; }
 
@@ -122,12 +100,12 @@ void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out)
 {
     unsigned long n = 0;
     if (arg.size() >= 2 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X')) {
-        S_ITEM item{printable(arg), "", hex_number(arg.substr(2), &n), n, ""};
+        S_ITEM item{printable(arg), "", hex_number(arg.substr(2), 0xFFFFFFFF, &n), n, ""};
         if (!item.ok)
-            item.error = "is not a code: it wants 1 to 8 hex digits after 0x";
+            item.error = "is not a code: it wants hex digits of at most 32 bits after 0x";
         out->push_back(item);
     } else if (arg.size() >= 2 && arg[0] == 'U' && arg[1] == '+') {
-        bool valid = hex_number(arg.substr(2), &n) && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
+        bool valid = hex_number(arg.substr(2), 0x10FFFF, &n) && !(n >= 0xD800 && n <= 0xDFFF);
         if (valid) {
             out->push_back(character_item(c, utf8_of(n)));
         } else {

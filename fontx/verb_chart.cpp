@@ -1,5 +1,6 @@
 // fontx chart: the whole font at a glance, as a PNG code chart.
 #include "chart.h"
+#include "codes.h"
 #include "file_io.h"
 #include "verbs.h"
 #include "png_write.h"
@@ -46,10 +47,10 @@ bool parse_scale(const char *s, int *scale)
 
 bool parse_code(const std::string &s, unsigned *code)
 {
-    std::string digits = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') ? s.substr(2) : s;
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    unsigned long v;
+    if (parse_hex(s, 0xFFFF, true, &v) != HEX_OK)
         return false;
-    *code = static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 16));
+    *code = static_cast<unsigned>(v);
     return true;
 }
 
@@ -73,7 +74,7 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
                            v.scale + "'");
     if (v.given.find('c') != std::string::npos) {
         if (!parse_codes(v.codes, &a->first, &a->last))
-            return usage_error("--codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '" +
+            return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
                                v.codes + "'");
         if (a->first > a->last)
             return usage_error("--codes " + v.codes + ": the first code is above the last");
@@ -90,19 +91,14 @@ int fail(const std::string &what, const std::string &message)
     return 1;
 }
 
-std::string hex(unsigned code, int digits = 1)
-{
-    char s[16];
-    std::snprintf(s, sizeof s, "%0*X", digits, code);
-    return s;
-}
+std::string hex(unsigned code, int digits = 1) { return hex_digits(code, digits, true); }
 
 // Why the font cannot be charted, or "": glyphs of no dots.
 std::string unchartable(const S_FONT_VIEW &font)
 {
-    if (font.image[WIDTH_OFFSET] == 0)
+    if (font.image()[WIDTH_OFFSET] == 0)
         return "the width is 0 dots: the glyphs hold nothing to draw";
-    if (font.image[HEIGHT_OFFSET] == 0)
+    if (font.image()[HEIGHT_OFFSET] == 0)
         return "the height is 0 dots: the glyphs hold nothing to draw";
     return "";
 }
@@ -125,12 +121,9 @@ int verb_chart(int argc, char *argv[])
 
     // Read the font as the other verbs do, saying what of the reading
     // affects the chart.
-    S_FONT_FILE file;
-    if ((status = open_font_file(a.font, &file)) != 0)
-        return status;
     S_FONT_VIEW font;
-    font.image = std::move(file.image);
-    font.layout = file.layout;
+    if ((status = open_font_file(a.font, &font)) != 0)
+        return status;
     std::string err, why = unchartable(font);
     if (!why.empty())
         return fail(a.font, why);

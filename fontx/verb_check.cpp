@@ -3,8 +3,8 @@
 // glyphpeek makes of it, which do not change the status.
 #include "verbs.h"
 
-#include "file_io.h"
 #include "findings.h"
+#include "font_view.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,20 +12,18 @@
 // The lines of one file, and its status: 0 clean, 1 findings, 2 unreadable.
 static int check_one(const std::string &path, bool verbose, std::string *out)
 {
-    std::vector<unsigned char> image;
-    std::size_t size;
+    // A repaired block count is one of the findings, so the reading's notes
+    // are not said again here.
+    S_FONT_VIEW font;
     std::string err;
-    if (!load_font(path, &image, &size, &err)) {
+    if (!open_font(path, READ_BY_CODE_TYPE, &font, &err)) {
         say(path, err);
         return 2;
     }
-    S_LAYOUT l = take_layout(image.data(), size, READ_BY_CODE_TYPE);
-    if (l.count_repaired)
-        say(path, repair_notice(l));
     if (verbose)
-        *out += path + ": " + font_summary(image.data(), size, l) + "\n";
+        *out += path + ": " + font_summary(font) + "\n";
     int status = 0;
-    for (const S_FINDING &f : font_findings(image.data(), size, l)) {
+    for (const S_FINDING &f : font_findings(font)) {
         bool note = f.kind == FINDING_NOTE || f.kind == FINDING_NOTE_BEYOND;
         if (note && !verbose)
             continue;

@@ -19,7 +19,7 @@ int verb_find(int argc, char *argv[])
     if (status >= 0)
         return status;
     S_CODEC codec;
-    S_FONT_FILE f;
+    S_FONT_VIEW f;
     if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
@@ -30,8 +30,9 @@ int verb_find(int argc, char *argv[])
     codec_close(&codec);
 
     // Where glyphpeek will not show the glyphs as they are, say so once.
-    for (const std::string &note : f.notes)
-        say(f.path, "warning: " + note);
+    for (const S_FINDING &finding : font_findings(f))
+        if (finding.kind == FINDING_NOTE)
+            say(f.path, "warning: " + finding.message);
 
     // One ordinal a line; each item that has none gets a line on standard error.
     std::vector<long> index;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 // Number formatting by hand, into a line buffer: snprintf per field would
@@ -44,15 +45,13 @@ int verb_list(int argc, char *argv[])
     if (status >= 0)
         return status;
     S_CODEC codec;
-    S_FONT_FILE f;
+    S_FONT_VIEW f;
     if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
 
     // The index, block by block, in a buffer written out as it fills.
     const S_LAYOUT &l = f.layout;
-    long in_file = l.glyph_bytes == 0 ? l.nglyphs
-                                      : static_cast<long>(std::min<unsigned long long>(
-                                            l.nglyphs, (l.size - l.start_offset) / l.glyph_bytes));
+    long in_file = static_cast<long>(std::min<int64_t>(l.nglyphs, glyphs_in_file(l)));
     const std::size_t SIZE = 1 << 16, LINE = 80; // a line: two numbers of at most 20 digits, a face
                                                  // of at most 4 bytes, an offset, tabs, a line feed
     std::vector<char> buf(SIZE + LINE);
@@ -62,7 +61,7 @@ int verb_list(int argc, char *argv[])
     std::vector<std::string> faces;
     const unsigned long RUN = 512; // codes whose characters are looked up at once
     for (long i = 0; i < l.nblocks && n < in_file; i++) {
-        unsigned first = layout_block_start(f.image.data(), l, i), last = layout_block_end(f.image.data(), l, i);
+        unsigned first = layout_block_start(f.image(), l, i), last = layout_block_end(f.image(), l, i);
         for (unsigned long code = first; code <= last && n < in_file; code++, n++) {
             if ((code - first) % RUN == 0)
                 faces_of_codes(&codec, code, std::min<unsigned long>(last, code + RUN - 1), &faces);

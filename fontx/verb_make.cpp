@@ -1,10 +1,10 @@
 // fontx make: builds a FONTX file from its text form. The file is written
 // through a temporary file beside OUT and renamed into place, so a failed
 // run leaves no half-written file; OUT is never the source.
-#include "file_io.h"
-#include "font.h"
+#include "font_writer.h"
+#include "read_file.h"
+#include "text_reader.h"
 #include "verbs.h"
-#include "text_form.h"
 
 #include <sys/stat.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 struct S_TEXT_SOURCE {
     S_TEXT_READER reader;
-    int line = 0;      // where the source went wrong
+    long long line = 0; // where the source went wrong
     std::string error; // and how, or ""
 };
 
@@ -53,23 +53,31 @@ int verb_make(int argc, char *argv[])
     // The font the source describes, read a piece at a time, or the line
     // where it goes wrong.
     S_TEXT_SOURCE src;
-    std::string err, file;
+    std::string err;
     bool read = read_lines(source, take_piece, &src, &err);
     if (!read && src.error.empty()) {
         say(source == "-" ? "standard input" : source, err);
         return 2;
     }
-    if (!read || !text_reader_finish(&src.reader, &file, &src.line, &src.error)) {
+    if (!read || !text_reader_finish(&src.reader, &src.line, &src.error)) {
         // As compilers do, so that an editor can jump to the line.
-        std::fprintf(stderr, "%s:%d: %s\n", (source == "-" ? "<stdin>" : source).c_str(), src.line,
+        std::fprintf(stderr, "%s:%lld: %s\n", (source == "-" ? "<stdin>" : source).c_str(), src.line,
                      src.error.c_str());
         return 1;
     }
 
-    // The file, in place only once it is whole.
-    if (!write_replacing(out, file, &err)) {
-        say(out == "-" ? "standard output" : out, err);
+    // The file, in place only once it is whole; what merging blocks cost.
+    S_BLOCK_PLAN plan;
+    bool write_fault;
+    if (!write_font(out, src.reader.font, &plan, &write_fault, &err)) {
+        if (write_fault)
+            say(out == "-" ? "standard output" : out, err);
+        else
+            std::fprintf(stderr, "%s: %s\n", (source == "-" ? "<stdin>" : source).c_str(), err.c_str());
         return 1;
     }
+    std::string cost = plan_cost(plan, builder_glyph_bytes(src.reader.font));
+    if (!cost.empty())
+        say(out == "-" ? "standard output" : out, cost);
     return 0;
 }

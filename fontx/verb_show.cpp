@@ -3,6 +3,7 @@
 // @OFFSET", side by side and wrapped at the terminal's width.
 #include "verbs.h"
 
+#include "codes.h"
 #include "encoding.h"
 #include "findings.h"
 #include "glyph_frames.h"
@@ -46,7 +47,7 @@ int verb_show(int argc, char *argv[])
     if (status >= 0)
         return status;
     S_CODEC codec;
-    S_FONT_FILE f;
+    S_FONT_VIEW f;
     if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
@@ -87,12 +88,12 @@ int verb_show(int argc, char *argv[])
         std::snprintf(buf, sizeof buf, "@0x%zX", offset);
         label += buf;
         width += static_cast<int>(std::strlen(buf));
-        glyphs.push_back({label, width, f.image.data() + offset});
+        glyphs.push_back({label, width, f.image() + offset});
     }
     codec_close(&codec);
 
     // The drawing, in a buffer written out every few rows of glyphs.
-    int width = f.image[WIDTH_OFFSET], height = f.image[HEIGHT_OFFSET];
+    int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
     int cell = framed_cell(glyphs, width, l.row_size);
     std::size_t across = framed_across(cell, terminal_columns());
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));

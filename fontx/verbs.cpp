@@ -1,9 +1,11 @@
 #include "verbs.h"
 
+#include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
 #include "items.h"
+#include "read_file.h"
 
 #include <sys/stat.h>
 
@@ -145,40 +147,48 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
     return -1;
 }
 
-int open_font_file(const std::string &path, S_FONT_FILE *f)
+int open_font_file(const std::string &path, S_FONT_VIEW *f)
 {
-    f->path = path;
     std::string err;
-    if (!load_font(path, &f->image, &f->size, &err)) {
+    if (!open_font(path, READ_BY_CODE_TYPE, f, &err)) {
         say(path, err);
         return 2;
     }
-    f->layout = take_layout(f->image.data(), f->size, READ_BY_CODE_TYPE);
-    std::vector<S_FINDING> findings = font_findings(f->image.data(), f->size, f->layout);
-    std::string fatal = fatal_finding(findings);
+    std::string fatal = not_a_font(*f);
     if (!fatal.empty()) {
         say(path, fatal);
         return 1;
     }
-    if (f->layout.count_repaired)
-        say(path, repair_notice(f->layout));
-    for (const S_FINDING &finding : findings)
-        if (finding.kind == FINDING_NOTE)
-            f->notes.push_back(finding.message);
+    for (const std::string &note : f->notes)
+        say(path, note);
     return 0;
 }
 
-int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f)
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f)
 {
+    // An encoding named is checked before the font is read, so that a
+    // misspelt name fails at once.
+    bool named = a.given.find('e') != std::string::npos;
     std::string err;
-    if (!codec_open(codec, a.encoding, &err)) {
+    if (named && !codec_open(codec, a.encoding, &err)) {
         say(err);
         return 2;
     }
     int status = open_font_file(a.operands[0], f);
-    if (status != 0)
-        codec_close(codec);
-    return status;
+    if (status != 0) {
+        if (named)
+            codec_close(codec);
+        return status;
+    }
+    if (!named) {
+        if (!codec_open(codec, default_encoding(*f), &err)) {
+            say(err);
+            return 2;
+        }
+        if (f->unicode_coded)
+            say(f->path, unicode_notice());
+    }
+    return 0;
 }
 
 int write_and_finish(const std::string &out, int status)
@@ -208,35 +218,35 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
         items_of(codec, operands[i], items);
     if (operands.size() > 1)
         return true;
-    std::vector<unsigned char> text;
+    S_BYTES text;
     std::string err;
     // Each character becomes an item of its own: a text far longer than
     // anyone looks up would take memory and time beyond all proportion.
-    if (!read_whole("-", ITEMS_TEXT_MAX, &text, &err)) {
+    if (!read_whole("-", ITEMS_TEXT_MAX, 0, &text, &err)) {
         say("standard input", err.compare(0, 12, "larger than ") == 0 ? err + ": give less text at a time" : err);
         *status = 2;
         return false;
     }
-    items_of_lines(codec, std::string(text.begin(), text.end()), items);
+    items_of_lines(codec, std::string(reinterpret_cast<const char *>(text.data), text.size), items);
     return true;
 }
 
-void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index)
+void index_for(const S_FONT_VIEW &f, std::size_t items, std::vector<long> *index)
 {
     // The index costs 65,536 entries; a walk of the blocks costs their number.
     if (static_cast<double>(items) * f.layout.nblocks > 1 << 20)
-        index_codes(f.image.data(), f.layout, index);
+        index_codes(f.image(), f.layout, index);
     else
         index->clear();
 }
 
-std::string item_name(const S_FONT_FILE &f, const S_ITEM &item)
+std::string item_name(const S_FONT_VIEW &f, const S_ITEM &item)
 {
     std::string code = code_text(f.layout, item.code);
     return item.utf8.empty() ? "code " + code : item.label + ", code " + code + ",";
 }
 
-long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item)
+long glyph_of_item(const S_FONT_VIEW &f, const std::vector<long> &index, const S_ITEM &item)
 {
     if (!item.ok) {
         say(f.path, item.label + " " + item.error);
@@ -244,13 +254,13 @@ long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S
     }
     std::string named = item_name(f, item);
     long n = item.code > 0xFFFF ? -1
-             : index.empty()    ? ordinal_of_code(f.image.data(), f.layout, static_cast<unsigned>(item.code))
+             : index.empty()    ? ordinal_of_code(f.image(), f.layout, static_cast<unsigned>(item.code))
                                 : index[item.code];
     if (n < 0) {
         say(f.path, named + " is not in the font");
         return -1;
     }
-    if (!glyph_in_file(f.layout, n, f.layout.glyph_bytes)) {
+    if (!glyph_in_file(f.layout, n)) {
         say(f.path, named + " is missing: the file ends before its glyph, ordinal " + std::to_string(n));
         return -1;
     }

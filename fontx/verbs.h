@@ -4,7 +4,7 @@
 #ifndef GLYPHPEEK_FONTX_VERBS_H
 #define GLYPHPEEK_FONTX_VERBS_H
 
-#include "font.h"
+#include "font_view.h"
 
 #include <cstdio>
 #include <string>
@@ -65,28 +65,21 @@ void say(const std::string &what, const std::string &message);
 // "fontx VERB: message" on standard error, for what names no file.
 void say(const std::string &message);
 
-// A font file as the find, list and show verbs use it.
-struct S_FONT_FILE {
-    std::string path;
-    std::vector<unsigned char> image; // the whole file, zero-padded to HEADER_MAX
-    std::size_t size;                 // the file's length
-    S_LAYOUT layout;                  // read by code type
-    std::vector<std::string> notes;   // what glyphpeek makes of the whole file, for warnings
-};
-
-// Loads path and reads its layout, saying on standard error when the block
-// count was repaired. On failure says why and returns the status to exit
-// with: 2 when the file cannot be read, 1 when it is not a usable font.
-// Returns 0 when the font is ready.
-int open_font_file(const std::string &path, S_FONT_FILE *f);
+// Opens the font at path by the format's reading and says on standard
+// error what the reading repaired. On failure says why and returns the
+// status to exit with: 2 when the file cannot be read, 1 when it is not a
+// usable font. Returns 0 when the font is ready.
+int open_font_file(const std::string &path, S_FONT_VIEW *f);
 
 struct S_CODEC;
 
-// Opens the encoding that a names and the font of its first operand, as
-// find, list and show begin. Returns 0 when both are open; else, having
-// said why and closed the codec, the status to exit with (2 for an
-// unknown encoding, else that of open_font_file).
-int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_FILE *f);
+// Opens the font of a's first operand and the encoding its codes are read
+// in, as find, list, show and text begin: --encoding where given, else the
+// font's own (see default_encoding), saying so where that is Unicode.
+// Returns 0 when both are open; else, having said why and closed the
+// codec, the status to exit with (2 for an unknown encoding, else that of
+// open_font_file).
+int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f);
 
 // Writes out to standard output and flushes it; on a write error (a full
 // disk) says so and returns status, but at least 1; else status.
@@ -108,16 +101,16 @@ bool find_items(S_CODEC *codec, const std::vector<std::string> &operands, std::v
 
 // How messages name an item that has a code: "code 0x82A0", or
 // "あ (U+3042), code 0x82A0," for a character.
-std::string item_name(const S_FONT_FILE &f, const S_ITEM &item);
+std::string item_name(const S_FONT_VIEW &f, const S_ITEM &item);
 
 // The code index of f (see index_codes) where that many items make it pay,
 // else an empty one, for which glyph_of_item walks the blocks.
-void index_for(const S_FONT_FILE &f, std::size_t items, std::vector<long> *index);
+void index_for(const S_FONT_VIEW &f, std::size_t items, std::vector<long> *index);
 
 // The ordinal of item's glyph in f (index from index_for), or -1 having
 // said on standard error why there is none: the item is invalid, its code
 // is in no block, or the file ends before its glyph.
-long glyph_of_item(const S_FONT_FILE &f, const std::vector<long> &index, const S_ITEM &item);
+long glyph_of_item(const S_FONT_VIEW &f, const std::vector<long> &index, const S_ITEM &item);
 
 int verb_check(int argc, char *argv[]);
 int verb_find(int argc, char *argv[]);

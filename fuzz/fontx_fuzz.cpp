@@ -7,7 +7,7 @@
 // (fewer if the input ends first), then the text of the items.
 #include "encoding.h"
 #include "findings.h"
-#include "font.h"
+#include "font_view.h"
 #include "glyph_frames.h"
 #include "items.h"
 
@@ -33,19 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const uint8_t *font = data + std::min<std::size_t>(size, 2);
     std::string typed(reinterpret_cast<const char *>(font + font_len), data + size - (font + font_len));
 
-    // An image no larger than it must be, zeroed past the file as load_font's is.
-    std::vector<unsigned char> image(std::max(font_len, HEADER_MAX), 0);
-    std::memcpy(image.data(), font, font_len);
-
-    // The layout may read the zeros past the file (a count byte, a table
-    // as written); nothing after it may.
-    S_LAYOUT l = take_layout(image.data(), font_len, READ_BY_CODE_TYPE);
-    ASAN_POISON_MEMORY_REGION(image.data() + font_len, image.size() - font_len);
-    std::vector<S_FINDING> findings = font_findings(image.data(), font_len, l);
-    std::string summary = font_summary(image.data(), font_len, l);
+    // A view as open_font makes one, its image no larger than it must be,
+    // zeroed past the file. The layout may read the zeros past the file (a
+    // count byte, a table as written); nothing after it may.
+    S_FONT_VIEW view;
+    view_of_bytes(std::string(reinterpret_cast<const char *>(font), font_len), READ_BY_CODE_TYPE, &view);
+    const unsigned char *image = view.image();
+    const S_LAYOUT &l = view.layout;
+    ASAN_POISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);
+    std::vector<S_FINDING> findings = font_findings(view);
+    std::string summary = font_summary(view);
     if (fatal_finding(findings).empty()) {
         std::vector<long> index;
-        index_codes(image.data(), l, &index);
+        index_codes(image, l, &index);
 
         // The items, as find and show look them up.
         std::vector<S_ITEM> items;
@@ -53,21 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         std::vector<S_FRAMED> glyphs;
         for (const S_ITEM &item : items) {
             long n = item.ok && item.code <= 0xFFFF ? index[item.code] : -1;
-            if (n >= 0 && glyph_in_file(l, n, l.glyph_bytes) && glyphs.size() < 64)
+            if (n >= 0 && glyph_in_file(l, n) && glyphs.size() < 64)
                 glyphs.push_back({item.label, static_cast<int>(item.label.size()),
-                                  image.data() + layout_glyph_offset(l, n)});
+                                  image + layout_glyph_offset(l, n)});
         }
         std::string out;
         draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out);
 
         // The list's characters, for the first block's first codes.
         if (l.nblocks > 0) {
-            unsigned first = layout_block_start(image.data(), l, 0), last = layout_block_end(image.data(), l, 0);
+            unsigned first = layout_block_start(image, l, 0), last = layout_block_end(image, l, 0);
             std::vector<std::string> faces;
             if (first <= last)
                 faces_of_codes(&codec, first, std::min(last, first + 255), &faces);
         }
     }
-    ASAN_UNPOISON_MEMORY_REGION(image.data() + font_len, image.size() - font_len);
+    ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);
     return 0;
 }

@@ -6,7 +6,8 @@
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then standard input.
-#include "font.h"
+#include "font_record.h"
+#include "font_view.h"
 #include "report_viewer.h"
 
 #include <sanitizer/asan_interface.h>
@@ -88,31 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const uint8_t *typed = font + font_len;
     std::size_t ntyped = data + size - typed;
 
-    // An image no larger than it must be, zeroed past the file as main's
-    // is. The report may read the zeros up to the end of the block table,
-    // the viewer nothing but the bytes of the file.
-    std::vector<unsigned char> image(std::max(font_len, HEADER_MAX), 0);
-    std::memcpy(image.data(), font, font_len);
-    take_header(image.data());
-    std::size_t owned = std::max<std::size_t>(font_len, font_start_offset(block_count(image.data())));
-    ASAN_POISON_MEMORY_REGION(image.data() + owned, image.size() - owned);
+    // A view as main opens one: the 1 MiB image, zeroed past the file. The
+    // report may read the zeros up to the end of the block table, the
+    // viewer nothing but the bytes of the file.
+    static S_FONT_VIEW view;
+    view_of_bytes(std::string(reinterpret_cast<const char *>(font), font_len), READ_AS_GLYPHPEEK, &view);
+    take_header(view.image());
+    std::size_t owned = std::max<std::size_t>(font_len, view.layout.start_offset);
+    ASAN_POISON_MEMORY_REGION(view.bytes.data + owned, view.bytes.room - owned);
 
     static S_INPUT in;
     S_SUM from_memory, from_fd;
 
     std::FILE *out = open_sum(&from_memory);
     input_bytes(&in, typed, ntyped);
-    int memory_status = report_and_view(image.data(), font_len, &in, out);
+    int memory_status = report_and_view(view, &in, out);
     std::fclose(out);
 
     out = open_sum(&from_fd);
     int fd = typed_fd(typed, ntyped);
     input_open(&in, fd);
-    int fd_status = report_and_view(image.data(), font_len, &in, out);
+    int fd_status = report_and_view(view, &in, out);
     std::fclose(out);
     close(fd);
 
-    ASAN_UNPOISON_MEMORY_REGION(image.data() + owned, image.size() - owned);
+    ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + owned, view.bytes.room - owned);
     if (memory_status != 0 || fd_status != 0 || from_memory.len != from_fd.len || from_memory.hash != from_fd.hash ||
         from_memory.word != from_fd.word)
         std::abort();

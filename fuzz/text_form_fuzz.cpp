@@ -1,45 +1,46 @@
 // A libFuzzer target for the text form: any input read as a source, and a
 // source that builds written back and built again, which must give the same
 // bytes; any input read as a font file and written as text.
-#include "font.h"
-#include "text_form.h"
+#include "font_builder.h"
+#include "font_view.h"
+#include "text_reader.h"
+#include "text_writer.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
-std::vector<unsigned char> image_of(const unsigned char *bytes, std::size_t size)
+// A source built into the bytes of its file, as fontx make writes them.
+bool file_of_text(const std::string &text, std::string *file)
 {
-    std::vector<unsigned char> image(bytes, bytes + size);
-    image.resize(std::max(size, HEADER_MAX), 0);
-    return image;
+    S_FONT_BUILDER font;
+    S_BLOCK_PLAN plan;
+    long long line;
+    std::string error;
+    return font_from_text(text, &font, &line, &error) && font_file(font, file, &plan, &error);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
-    std::string file, error, again;
-    int line;
-    if (font_from_text(reinterpret_cast<const char *>(data), size, &file, &line, &error)) {
-        auto image = image_of(reinterpret_cast<const unsigned char *>(file.data()), file.size());
-        S_LAYOUT l = take_layout(image.data(), file.size(), READ_BY_CODE_TYPE);
+    std::string file, again;
+    S_FONT_VIEW view;
+    if (file_of_text(std::string(reinterpret_cast<const char *>(data), size), &file)) {
+        view_of_bytes(file, READ_BY_CODE_TYPE, &view);
         std::string text;
         S_TEXT_LOSSES losses;
-        if (text_form_refusal(image.data(), file.size(), l).empty()) {
-            font_to_text(image.data(), l, nullptr, &text, &losses);
-            if (!losses.count_repaired && (!font_from_text(text, &again, &line, &error) || again != file))
+        if (text_form_refusal(view).empty()) {
+            font_to_text(view, nullptr, &text, &losses);
+            if (!losses.count_repaired && (!file_of_text(text, &again) || again != file))
                 __builtin_trap(); // the round trip lost something
         }
     }
-    auto image = image_of(data, size);
-    S_LAYOUT l = take_layout(image.data(), size, READ_BY_CODE_TYPE);
-    if (text_form_refusal(image.data(), size, l).empty()) {
+    view_of_bytes(std::string(reinterpret_cast<const char *>(data), size), READ_BY_CODE_TYPE, &view);
+    if (text_form_refusal(view).empty()) {
         std::string text;
         S_TEXT_LOSSES losses;
-        font_to_text(image.data(), l, nullptr, &text, &losses);
+        font_to_text(view, nullptr, &text, &losses);
     }
     return 0;
 }

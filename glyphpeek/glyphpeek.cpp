@@ -1,13 +1,13 @@
 // glyphpeek: report the header of a FONTX bitmap font file, then draw the
 // glyphs that the user asks for by ordinal, one full-width Shift_JIS
 // character per dot. All text is written to standard output as Shift_JIS.
-#include "font.h"
-#include "font_image.h"
+#include "font_record.h"
+#include "font_view.h"
 #include "report_viewer.h"
 
 #include <cstdio>
 #include <cstdlib>
-
+#include <string>
 
 #ifdef __MINGW32__
 // Ask the MinGW start-up code to expand wildcards in the arguments, as the
@@ -51,21 +51,23 @@ int main(int argc, char *argv[])
     // passes them on as they come.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
-    unsigned char *image = new_image();
-    if (image == nullptr)
+    // The file image, zero past the bytes that will be read; it lives
+    // until the process ends.
+    S_FONT_VIEW font;
+    if (!bytes_alloc(&font.bytes, IMAGE_SIZE))
         std::exit(-1);
 
     // Choose the font file, take it in, and its header into sFont.
     const char *path = choose_file(argc, argv);
-    std::size_t nread;
-    if (!load_image(path, image, &nread)) {
+    std::string err;
+    if (!open_font(path, READ_AS_GLYPHPEEK, &font, &err)) {
         std::printf("File open error : file[%s]\n", path);
         std::exit(-1);
     }
-    take_header(image);
+    take_header(font.image());
 
     // Report, then draw glyphs until input ends or output fails.
     static S_INPUT in;
     input_open(&in, 0);
-    std::exit(report_and_view(image, nread, &in, stdout));
+    std::exit(report_and_view(font, &in, stdout));
 }

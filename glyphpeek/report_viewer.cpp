@@ -1,6 +1,7 @@
 #include "report_viewer.h"
 
-#include "font.h"
+#include "codes.h"
+#include "font_record.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -84,8 +85,9 @@ static void put_format(S_OUTPUT *out, const char *format, ...)
 
 /* ---- header report ---- */
 
-int report(const unsigned char *image, S_OUTPUT *out)
+int report(const S_FONT_VIEW &font, S_OUTPUT *out)
 {
+    const unsigned char *image = font.image();
     // A font file must not be able to send control sequences to the
     // terminal; Shift_JIS names have no byte in this range and pass as they are.
     char shown[NAME_LEN + 1];
@@ -107,31 +109,26 @@ int report(const unsigned char *image, S_OUTPUT *out)
         put_format(out, "BlockEnd%d = %x\n", i, block_end(image, i));
     }
 
-    int start_offset = font_start_offset(tnum);
+    int start_offset = static_cast<int>(font.layout.start_offset);
     put_format(out, "FontStartOffset = %xh\n", static_cast<unsigned>(start_offset));
     return start_offset;
 }
 
 /* ---- drawing ---- */
 
-// The 16 bytes that draw each possible row byte, built at compile time.
+// The 16 bytes that draw each possible row byte, made once before the
+// first glyph is drawn.
 struct S_CELLS {
     char row[256][16];
 };
 
-static constexpr S_CELLS make_cells()
-{
-    S_CELLS c{};
-    for (int b = 0; b < 256; b++)
-        for (int bit = 0; bit < 8; bit++) {
-            const char *cell = b & (0x80 >> bit) ? INKED_CELL : BLANK_CELL;
-            c.row[b][2 * bit] = cell[0];
-            c.row[b][2 * bit + 1] = cell[1];
-        }
-    return c;
-}
+static S_CELLS cells;
 
-static constexpr S_CELLS cells = make_cells();
+static void make_cells()
+{
+    for (int b = 0; b < 256; b++)
+        put_dots(static_cast<unsigned char>(b), INKED_CELL, 2, BLANK_CELL, 2, cells.row[b]);
+}
 
 char *disp_8bit(unsigned char b, char *to)
 {
@@ -141,12 +138,13 @@ char *disp_8bit(unsigned char b, char *to)
 
 // Draws glyph n, which must lie wholly within the bytes read, row by row
 // straight into the output buffer.
-static void draw_glyph(const unsigned char *image, int start_offset, int32_t n, S_OUTPUT *out)
+static void draw_glyph(const S_FONT_VIEW &font, int start_offset, int32_t n, S_OUTPUT *out)
 {
     static unsigned char glyph[GLYPH_MAX];
     int row_size = row_bytes(sFont.width);
     std::size_t line = 16 * static_cast<std::size_t>(row_size) + 1; // at most 513 bytes
-    std::memcpy(glyph, image + glyph_offset(start_offset, n, sFont.glyph_bytes), sFont.glyph_bytes);
+    std::memcpy(glyph, font.image() + start_offset + static_cast<std::size_t>(n) * sFont.glyph_bytes,
+                sFont.glyph_bytes);
     for (int r = 0; r < sFont.height; r++) {
         char *to = output_room(out, line);
         for (int j = 0; j < row_size; j++)
@@ -247,9 +245,13 @@ static void out_of_range(const S_TYPED *t, S_INPUT *in, int32_t last, S_OUTPUT *
         put_format(out, "] (no glyph)\n");
 }
 
-int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset, S_INPUT *in, S_OUTPUT *out)
+int view_glyphs(const S_FONT_VIEW &font, int start_offset, S_INPUT *in, S_OUTPUT *out)
 {
-    int32_t last = last_glyph(nread, start_offset, sFont.glyph_bytes);
+    // The last ordinal whose glyph lies wholly within the bytes read; with
+    // glyphs of no bytes, any ordinal that fits.
+    int64_t in_file = glyphs_in_file(font.layout);
+    int32_t last = static_cast<int32_t>(in_file > INT32_MAX ? INT32_MAX : in_file - 1);
+    make_cells();
     for (;;) {
         put_bytes(out, PROMPT, sizeof PROMPT - 1);
 
@@ -280,7 +282,7 @@ int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset,
         }
         bool fits = !is_digit(input_peek(in, out));
         if (fits && (t.sign != '-' || magnitude == 0) && magnitude <= last)
-            draw_glyph(image, start_offset, static_cast<int32_t>(magnitude), out);
+            draw_glyph(font, start_offset, static_cast<int32_t>(magnitude), out);
         else
             out_of_range(&t, in, last, out);
     }
@@ -290,10 +292,10 @@ int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset,
     return output_flush(out) ? 0 : 1;
 }
 
-int report_and_view(const unsigned char *image, std::size_t nread, S_INPUT *in, std::FILE *stream)
+int report_and_view(const S_FONT_VIEW &font, S_INPUT *in, std::FILE *stream)
 {
     static S_OUTPUT out;
     output_open(&out, stream);
-    int start_offset = report(image, &out);
-    return view_glyphs(image, nread, start_offset, in, &out);
+    int start_offset = report(font, &out);
+    return view_glyphs(font, start_offset, in, &out);
 }

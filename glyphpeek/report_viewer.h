@@ -5,6 +5,8 @@
 #ifndef GLYPHPEEK_REPORT_VIEWER_H
 #define GLYPHPEEK_REPORT_VIEWER_H
 
+#include "font_view.h"
+
 #include <cstddef>
 #include <cstdio>
 
@@ -35,21 +37,21 @@ struct S_OUTPUT {
 // Prepares out to write to stream.
 void output_open(S_OUTPUT *out, std::FILE *stream);
 
-// Prints the header report of the font in image (sFont already taken) and
+// Prints the header report of the font (sFont already taken from it) and
 // returns the offset of glyph 0.
-int report(const unsigned char *image, S_OUTPUT *out);
+int report(const S_FONT_VIEW &font, S_OUTPUT *out);
 
 // Draws one byte of a glyph row as eight cells, leftmost dot first, into
 // the 16 bytes at to, and returns the byte after them.
 char *disp_8bit(unsigned char b, char *to);
 
 // The prompt loop: reads ordinals from in and draws their glyphs from the
-// nread bytes of image, until input ends or a write fails. Returns the exit
-// status: 0, or 1 when the output could not be written.
-int view_glyphs(const unsigned char *image, std::size_t nread, int start_offset, S_INPUT *in, S_OUTPUT *out);
+// bytes read of the font, until input ends or a write fails. Returns the
+// exit status: 0, or 1 when the output could not be written.
+int view_glyphs(const S_FONT_VIEW &font, int start_offset, S_INPUT *in, S_OUTPUT *out);
 
-// The whole run of a loaded font (sFont already taken from image): the
+// The whole run of an opened font (sFont already taken from it): the
 // report, then the viewer. Returns the exit status, as view_glyphs does.
-int report_and_view(const unsigned char *image, std::size_t nread, S_INPUT *in, std::FILE *stream);
+int report_and_view(const S_FONT_VIEW &font, S_INPUT *in, std::FILE *stream);
 
 #endif

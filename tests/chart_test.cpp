@@ -197,10 +197,10 @@ std::string label_difference(const S_PICTURE &p, int x, int y, const std::string
     if (!load_label_font(&labels, &err))
         return err;
     for (std::size_t i = 0; i < text.size(); i++) {
-        long n = ordinal_of_code(labels.image.data(), labels.layout, static_cast<unsigned char>(text[i]));
+        long n = ordinal_of_code(labels.image(), labels.layout, static_cast<unsigned char>(text[i]));
         if (n < 0)
             return std::string("the label font lacks ") + text[i];
-        std::string glyph(reinterpret_cast<const char *>(labels.image.data() + labels.layout.start_offset + n * 7), 7);
+        std::string glyph(reinterpret_cast<const char *>(labels.image() + labels.layout.start_offset + n * 7), 7);
         std::string d = glyph_difference(p, x + 12 * static_cast<int>(i), y, glyph, 5, 7, 2);
         if (!d.empty())
             return std::string("label ") + text[i] + ": " + d;
@@ -360,9 +360,9 @@ std::vector<S_CASE> cases()
          "fontx chart: --scale wants a number\n" + USAGE},
         {"CodesWithoutValue", {"abc.fon", "out.png", "--codes"}, 2, "fontx chart: --codes wants FIRST-LAST\n" + USAGE},
         {"CodesNotARange", {"--codes", "41", "abc.fon", "out.png"}, 2,
-         "fontx chart: --codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '41'\n" + USAGE},
+         "fontx chart: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '41'\n" + USAGE},
         {"CodesBeyond16Bits", {"--codes", "0-10000", "abc.fon", "out.png"}, 2,
-         "fontx chart: --codes wants FIRST-LAST, two codes of up to 4 hex digits (8140-84BE), not '0-10000'\n" +
+         "fontx chart: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '0-10000'\n" +
              USAGE},
         {"CodesBackwards", {"--codes", "43-41", "abc.fon", "out.png"}, 2,
          "fontx chart: --codes 43-41: the first code is above the last\n" + USAGE},

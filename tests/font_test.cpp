@@ -1,6 +1,7 @@
 // The header parse, the block table and the glyph geometry, on images built
 // byte by byte.
 #include "font.h"
+#include "font_record.h"
 
 #include <gtest/gtest.h>
 
@@ -97,39 +98,49 @@ TEST(BlockTable, EntriesAreLittleEndianPairsAfterTheCount)
     EXPECT_EQ(block_end(image.data(), 254), 0xFEFFu);
 }
 
-TEST(Geometry, GlyphsFollowTheBlockTable)
+// The layout of glyphpeek's reading of a header with tnum blocks and glyphs
+// of width x height dots, of a file of nread bytes.
+S_LAYOUT glyphpeek_layout(int tnum, unsigned char width, unsigned char height, std::size_t nread)
 {
-    EXPECT_EQ(font_start_offset(0), 18);
-    EXPECT_EQ(font_start_offset(1), 0x16);
-    EXPECT_EQ(font_start_offset(92), 0x182);
-    EXPECT_EQ(font_start_offset(255), 1038);
-    EXPECT_EQ(glyph_offset(0x16, 0, 32), 0x16u);
-    EXPECT_EQ(glyph_offset(0x16, 3, 32), 0x16u + 96);
-    EXPECT_EQ(glyph_offset(18, 131068, 8), 18u + 8 * 131068u);
+    auto image = image_of(header("G", width, height) + '\x01' + static_cast<char>(tnum));
+    return take_layout(image.data(), nread, READ_AS_GLYPHPEEK);
 }
 
-TEST(Geometry, LastGlyphIsTheLastThatFitsWhollyInTheBytesRead)
+TEST(Geometry, GlyphsFollowTheBlockTable)
+{
+    EXPECT_EQ(glyphpeek_layout(0, 16, 16, 0).start_offset, 18u);
+    EXPECT_EQ(glyphpeek_layout(1, 16, 16, 0).start_offset, 0x16u);
+    EXPECT_EQ(glyphpeek_layout(92, 16, 16, 0).start_offset, 0x182u);
+    EXPECT_EQ(glyphpeek_layout(255, 16, 16, 0).start_offset, 1038u);
+    S_LAYOUT l = glyphpeek_layout(1, 16, 16, 0);
+    EXPECT_EQ(layout_glyph_offset(l, 0), 0x16u);
+    EXPECT_EQ(layout_glyph_offset(l, 3), 0x16u + 96);
+    EXPECT_EQ(layout_glyph_offset(glyphpeek_layout(0, 8, 8, 0), 131068), 18u + 8 * 131068u);
+}
+
+TEST(Geometry, GlyphsInFileAreThoseWhollyInTheBytesRead)
 {
     struct {
         std::size_t nread;
-        int start, glyph_bytes;
-        int32_t last;
+        int tnum;
+        unsigned char width, height;
+        int64_t glyphs;
     } cases[] = {
-        {22 + 3 * 8, 22, 8, 2},          // exactly three glyphs
-        {22 + 3 * 8 - 1, 22, 8, 1},      // the third one byte short
-        {22 + 7, 22, 8, -1},             // not even one
-        {22, 22, 8, -1},                 // no glyph data at all
-        {8, 18, 8, -1},                  // shorter than the header
-        {0, 18, 0, -1},                  // empty file
-        {18, 18, 0, INT32_MAX},          // empty glyphs fit anywhere past the table
-        {17, 18, 0, -1},                 // ... but not inside it
-        {IMAGE_SIZE, 18, 8, 131068},     // a file of 1 MiB or more
-        {IMAGE_SIZE, 22, 32, 32766},
-        {IMAGE_SIZE, 1038, 8160, 127},   // the largest glyphs
+        {22 + 3 * 8, 1, 8, 8, 3},         // exactly three glyphs
+        {22 + 3 * 8 - 1, 1, 8, 8, 2},     // the third one byte short
+        {22 + 7, 1, 8, 8, 0},             // not even one
+        {22, 1, 8, 8, 0},                 // no glyph data at all
+        {8, 0, 8, 8, 0},                  // shorter than the header
+        {0, 0, 0, 8, 0},                  // empty file
+        {18, 0, 0, 8, INT64_MAX},         // empty glyphs fit anywhere past the table
+        {17, 0, 0, 8, 0},                 // ... but not inside it
+        {IMAGE_SIZE, 0, 8, 8, 131069},    // a file of 1 MiB or more
+        {IMAGE_SIZE + 5, 1, 16, 16, 32767},
+        {IMAGE_SIZE, 255, 255, 255, 128}, // the largest glyphs
     };
     for (const auto &c : cases)
-        EXPECT_EQ(last_glyph(c.nread, c.start, c.glyph_bytes), c.last)
-            << c.nread << " bytes, glyphs of " << c.glyph_bytes << " from " << c.start;
+        EXPECT_EQ(glyphs_in_file(glyphpeek_layout(c.tnum, c.width, c.height, c.nread)), c.glyphs)
+            << c.nread << " bytes, " << int(c.width) << " x " << int(c.height) << ", " << c.tnum << " blocks";
 }
 
 } // namespace

@@ -102,6 +102,10 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
                                    "single-byte font's glyphs come out shifted there\n";
+// The notice of a font read as Unicode, after "fontx VERB: FONT: ".
+const std::string UNICODE = "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes as "
+                            "Unicode (UCS-2BE); --encoding names another encoding\n";
+
 // The notice of overflow.fon's repaired block count, after "fontx VERB: ".
 const std::string REPAIR = "overflow.fon: reading 259 blocks, not the 3 the block count says: the count "
                            "overflowed its one byte, and 259 blocks fit the file exactly\n";
@@ -158,19 +162,21 @@ std::vector<Case> cases()
          "latin.fon: 1 glyph has padding bits set beyond its 6 dots of width: code 0xE9 (ordinal 233)\n"
          "latin.fon: note: glyphpeek reads every file as double-byte: this single-byte font's glyphs come out "
          "shifted there\n"
-         "overflow.fon: 1313 bytes, name \"OVER\", 8 x 1 dots, double-byte (code type 1), 259 blocks, 259 glyphs\n"
+         "overflow.fon: 1313 bytes, name \"OVER\", 8 x 1 dots, double-byte (code type 1), 259 blocks, 259 glyphs, "
+         "codes read as Unicode (UCS-2BE): one is below 0x8140\n"
          "overflow.fon: the block count says 3, but 259 blocks fit the file exactly: the count overflowed its one "
          "byte (read as written, 1280 bytes lie beyond the last glyph)\n"
          "overflow.fon: note: glyphpeek reads the block count as written, 3 blocks of 259: its ordinals draw "
          "other glyphs than these\n",
-         "fontx check: " + REPAIR, 1},
+         "", 1},
         {"CheckStandardInput", {"check", "-"}, font("LONG", 8, 1, {{0x41, 0x42}}, "\x01\x02\x03\x04"),
          "-: 2 bytes beyond the last glyph, from offset 0x18\n", "", 1},
         {"CheckFullDevice", {"check", "-v", "sjis.fon"}, "", "", "fontx check: " + FULL, 1, true},
         {"CheckUnreadableAndFullDevice", {"check", "missing.fon", "long.fon"}, "", "",
          "fontx check: missing.fon: No such file or directory\nfontx check: " + FULL, 2, true},
         {"CheckBeyondOneMebibyte", {"check", "-v", "big.fon"}, "",
-         "big.fon: 1048598 bytes, name \"BIG\", 16 x 16 dots, double-byte (code type 1), 1 block, 32768 glyphs\n"
+         "big.fon: 1048598 bytes, name \"BIG\", 16 x 16 dots, double-byte (code type 1), 1 block, 32768 glyphs, "
+         "codes read as Unicode (UCS-2BE): one is below 0x8140\n"
          "big.fon: note: glyphpeek reads only the first 1 MiB: glyphs from code 0x7FFF (ordinal 32767) on lie "
          "beyond it\n",
          "", 0},
@@ -185,7 +191,7 @@ std::vector<Case> cases()
          "fontx find: sjis.fon: é (U+00E9) has no code in CP932\n"
          "fontx find: sjis.fon: U+D800 is not a character: it wants a code point of U+0000 to U+10FFFF, not a "
          "surrogate\n"
-         "fontx find: sjis.fon: 0xZZ is not a code: it wants 1 to 8 hex digits after 0x\n"
+         "fontx find: sjis.fon: 0xZZ is not a code: it wants hex digits of at most 32 bits after 0x\n"
          "fontx find: sjis.fon: - (U+002D), code 0x002D, is not in the font\n",
          1},
         {"FindInvalidUtf8", {"find", "sjis.fon"}, "\xff\xe3\x81\x82\n", "4\n",
@@ -199,7 +205,7 @@ std::vector<Case> cases()
                   "ordinals draw other glyphs than these\n",
          0},
         {"FindBeyondOneMebibyte", {"find", "big.fon", "0x0041", "0x7FFF"}, "", "65\n32767\n",
-         "fontx find: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
+         "fontx find: big.fon: " + UNICODE + "fontx find: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
          "glyphpeek reads\n",
          0},
         {"FindNotAFont", {"find", "notfont.fon", "A"}, "", "", "fontx find: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},

@@ -3,7 +3,6 @@
 // items of find and show, the encodings and the framed drawing, on tiny
 // files made here byte by byte.
 #include "encoding.h"
-#include "file_io.h"
 #include "findings.h"
 #include "font.h"
 #include "fontx_file.h"
@@ -23,16 +22,18 @@ namespace {
 
 using Blocks = std::vector<std::pair<unsigned, unsigned>>;
 
-// A file's bytes and its image, zero-padded as load_font pads it.
+// A file's bytes, its image zero-padded as open_font pads it, and its view.
 struct File {
     std::string bytes;
     std::vector<unsigned char> image;
+    S_FONT_VIEW view;
     explicit File(const std::string &b) : bytes(b), image(std::max(b.size(), HEADER_MAX), 0)
     {
         std::memcpy(image.data(), b.data(), b.size());
+        view_of_bytes(b, READ_BY_CODE_TYPE, &view);
     }
     S_LAYOUT layout(S_READING r = READ_BY_CODE_TYPE) const { return take_layout(image.data(), bytes.size(), r); }
-    std::vector<S_FINDING> findings() const { return font_findings(image.data(), bytes.size(), layout()); }
+    std::vector<S_FINDING> findings() const { return font_findings(view); }
 };
 
 std::string font(int width, int height, Blocks blocks, const std::string &glyphs, int count = -1, int codetype = 1)
@@ -104,9 +105,9 @@ TEST(Layout, DoubleByteBlocksInTableOrder)
         }
     }
     EXPECT_EQ(f.image[layout_glyph_offset(l, 4)], 5);
-    EXPECT_TRUE(glyph_in_file(l, 4, 1));
-    EXPECT_FALSE(glyph_in_file(l, 5, 1));
-    EXPECT_FALSE(glyph_in_file(l, -1, 1));
+    EXPECT_TRUE(glyph_in_file(l, 4));
+    EXPECT_FALSE(glyph_in_file(l, 5));
+    EXPECT_FALSE(glyph_in_file(l, -1));
 }
 
 TEST(Layout, TheFirstBlockThatHoldsACodeWins)
@@ -268,10 +269,10 @@ TEST(Findings, TheFileShorterOrLongerThanItsGlyphs)
     EXPECT_EQ(messages(repaired, FINDING_FAULT),
               Lines{"the block count says 3, but 259 blocks fit the file exactly: the count overflowed its one "
                     "byte (read as written, 1280 bytes lie beyond the last glyph)"});
-    EXPECT_EQ(repair_notice(repaired.layout()),
-              "reading 259 blocks, not the 3 the block count says: the count overflowed its one byte, and 259 "
-              "blocks fit the file exactly");
-    EXPECT_EQ(repair_notice(File(blocks_of_one(3, 3)).layout()), "");
+    EXPECT_EQ(repaired.view.notes,
+              Lines{"reading 259 blocks, not the 3 the block count says: the count overflowed its one byte, and 259 "
+                    "blocks fit the file exactly"});
+    EXPECT_EQ(File(blocks_of_one(3, 3)).view.notes, Lines{});
 }
 
 TEST(Findings, PaddingBitsBeyondTheWidth)
@@ -309,16 +310,17 @@ TEST(Findings, NotesOnWhatGlyphpeekMakesOfTheFile)
 
 TEST(Findings, SummaryAndName)
 {
-    File f(font(12, 13, {{0x20, 0x21}}, std::string(52, '\0')));
-    EXPECT_EQ(font_summary(f.image.data(), f.bytes.size(), f.layout()),
-              "74 bytes, name \"T\", 12 x 13 dots, double-byte (code type 1), 1 block, 2 glyphs");
+    File f(font(12, 13, {{0x8140, 0x8141}}, std::string(52, '\0')));
+    EXPECT_EQ(font_summary(f.view), "74 bytes, name \"T\", 12 x 13 dots, double-byte (code type 1), 1 block, 2 glyphs");
+    File u(font(12, 13, {{0x20, 0x21}}, std::string(52, '\0')));
+    EXPECT_EQ(font_summary(u.view), "74 bytes, name \"T\", 12 x 13 dots, double-byte (code type 1), 1 block, 2 glyphs, "
+                                    "codes read as Unicode (UCS-2BE): one is below 0x8140");
     File s(single_byte(8, 1, std::string(256, '\0')));
-    EXPECT_EQ(font_summary(s.image.data(), s.bytes.size(), s.layout()),
-              "273 bytes, name \"T\", 8 x 1 dots, single-byte (code type 0), 1 block, 256 glyphs");
+    EXPECT_EQ(font_summary(s.view), "273 bytes, name \"T\", 8 x 1 dots, single-byte (code type 0), 1 block, 256 glyphs");
     File junk("PNG");
-    EXPECT_EQ(font_summary(junk.image.data(), 3, junk.layout()), "3 bytes");
+    EXPECT_EQ(font_summary(junk.view), "3 bytes");
     File escape("FONTX2\x1b[2J\\\xff" "AB" "\x08\x08\x01\x00");
-    EXPECT_EQ(printable_name(escape.image.data()), "\\x1B[2J\\x5C\\xFFAB");
+    EXPECT_EQ(printable_name(escape.image.data()), "\\x1B[2J\\\\\\xFFAB");
 }
 
 /* ---- items and encodings ---- */
@@ -344,9 +346,9 @@ TEST(Items, CodesCodePointsAndText)
         {"0x82A0", {"0x82A0 = 82a0"}},
         {"0X41", {"0X41 = 41"}},
         {"0x00000000082a0", {"0x00000000082a0 = 82a0"}},
-        {"0x", {"0x ! is not a code: it wants 1 to 8 hex digits after 0x"}},
-        {"0xZZ", {"0xZZ ! is not a code: it wants 1 to 8 hex digits after 0x"}},
-        {"0x123456789", {"0x123456789 ! is not a code: it wants 1 to 8 hex digits after 0x"}},
+        {"0x", {"0x ! is not a code: it wants hex digits of at most 32 bits after 0x"}},
+        {"0xZZ", {"0xZZ ! is not a code: it wants hex digits of at most 32 bits after 0x"}},
+        {"0x123456789", {"0x123456789 ! is not a code: it wants hex digits of at most 32 bits after 0x"}},
         {"U+3042", {"あ (U+3042) = 82a0"}},
         {"U+41", {"A (U+0041) = 41"}},
         {"U+D800", {"U+D800 ! is not a character: it wants a code point of U+0000 to U+10FFFF, not a surrogate"}},
@@ -437,33 +439,41 @@ TEST(Encoding, RunsOfCodesAgreeWithOneCodeAtATime)
 
 /* ---- loading ---- */
 
-TEST(LoadFont, WholeFilesZeroPaddedAndNoneFarTooLarge)
+TEST(OpenFont, WholeFilesZeroPaddedAndNoneFarTooLarge)
 {
     char path[] = "/tmp/fontx-load-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "FONTX2", 6), 6);
-    std::vector<unsigned char> image;
-    std::size_t size = 0;
+    S_FONT_VIEW v;
     std::string err;
-    EXPECT_TRUE(load_font(path, &image, &size, &err)) << err;
-    EXPECT_EQ(size, 6u);
-    EXPECT_EQ(image.size(), HEADER_MAX);
-    EXPECT_EQ(image[6], 0);
+    EXPECT_TRUE(open_font(path, READ_BY_CODE_TYPE, &v, &err)) << err;
+    EXPECT_EQ(v.bytes.size, 6u);
+    EXPECT_GE(v.bytes.room, HEADER_MAX);
+    EXPECT_EQ(v.image()[6], 0);
+    EXPECT_EQ(v.image()[HEADER_MAX - 1], 0);
+
+    // glyphpeek's reading: the first 1 MiB, however long the file.
+    ASSERT_EQ(ftruncate(fd, 2 << 20), 0);
+    EXPECT_TRUE(open_font(path, READ_AS_GLYPHPEEK, &v, &err)) << err;
+    EXPECT_EQ(v.bytes.size, IMAGE_SIZE);
+    EXPECT_EQ(v.layout.size, IMAGE_SIZE);
 
     // 2 MiB, then one byte more than 64 MiB (holes, so cheap to make).
-    ASSERT_EQ(ftruncate(fd, 2 << 20), 0);
-    EXPECT_TRUE(load_font(path, &image, &size, &err)) << err;
-    EXPECT_EQ(size, 2u << 20);
-    EXPECT_EQ(image.size(), 2u << 20);
+    EXPECT_TRUE(open_font(path, READ_BY_CODE_TYPE, &v, &err)) << err;
+    EXPECT_EQ(v.bytes.size, 2u << 20);
+    EXPECT_EQ(v.layout.size, 2u << 20);
     ASSERT_EQ(ftruncate(fd, FONTX_MAX_FILE + 1), 0);
-    EXPECT_FALSE(load_font(path, &image, &size, &err));
+    EXPECT_FALSE(open_font(path, READ_BY_CODE_TYPE, &v, &err));
     EXPECT_EQ(err, "larger than 64 MiB: not a FONTX file");
     close(fd);
     unlink(path);
 
-    EXPECT_FALSE(load_font("/tmp", &image, &size, &err));
+    EXPECT_FALSE(open_font("/tmp", READ_BY_CODE_TYPE, &v, &err));
     EXPECT_EQ(err, "Is a directory");
+    EXPECT_FALSE(open_font("/tmp", READ_AS_GLYPHPEEK, &v, &err));
+    EXPECT_FALSE(open_font("/nonexistent/x", READ_AS_GLYPHPEEK, &v, &err));
+    EXPECT_EQ(err, "No such file or directory");
 }
 
 /* ---- the framed drawing ---- */

@@ -1,7 +1,10 @@
 // The text form: sources built into file bytes, written back from them, and
 // every error a source can hold named with its line.
+#include "codes.h"
+#include "font_builder.h"
 #include "fontx_file.h"
-#include "text_form.h"
+#include "text_reader.h"
+#include "text_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +14,18 @@
 
 namespace {
 
+// Builds a source into the bytes of its file, as fontx make writes them.
+bool font_from_text(const std::string &source, std::string *file, long long *line, std::string *error)
+{
+    S_FONT_BUILDER font;
+    S_BLOCK_PLAN plan;
+    return font_from_text(source, &font, line, error) && font_file(font, file, &plan, error);
+}
 
 std::string built(const std::string &source)
 {
     std::string file, error;
-    int line = 0;
+    long long line = 0;
     EXPECT_TRUE(font_from_text(source, &file, &line, &error)) << line << ": " << error;
     return file;
 }
@@ -107,7 +117,7 @@ TEST(FontFromText, ErrorsNameTheLine)
     const std::string head = "size 8 2\nblock 20 21\n"; // lines 1-2
     struct {
         std::string source;
-        int line;
+        long long line;
         std::string message;
     } cases[] = {
         {"size 8 2\nfoo 1\n", 2, "unknown directive 'foo'"},
@@ -180,7 +190,7 @@ TEST(FontFromText, ErrorsNameTheLine)
     };
     for (const auto &c : cases) {
         std::string file = "untouched", error;
-        int line = 0;
+        long long line = 0;
         EXPECT_FALSE(font_from_text(c.source, &file, &line, &error)) << c.source;
         EXPECT_EQ(line, c.line) << c.source;
         EXPECT_EQ(error, c.message) << c.source;
@@ -193,12 +203,11 @@ TEST(FontFromText, ErrorsNameTheLine)
 // The text of a file, read by its code type.
 std::string text_of(const std::string &file, S_CODEC *codec, S_TEXT_LOSSES *losses)
 {
-    std::vector<unsigned char> image(file.begin(), file.end());
-    image.resize(std::max(image.size(), HEADER_MAX), 0);
-    S_LAYOUT l = take_layout(image.data(), file.size(), READ_BY_CODE_TYPE);
-    EXPECT_EQ(text_form_refusal(image.data(), file.size(), l), "");
+    S_FONT_VIEW view;
+    view_of_bytes(file, READ_BY_CODE_TYPE, &view);
+    EXPECT_EQ(text_form_refusal(view), "");
     std::string text;
-    font_to_text(image.data(), l, codec, &text, losses);
+    font_to_text(view, codec, &text, losses);
     return text;
 }
 
@@ -217,14 +226,6 @@ TEST(FontToText, WritesWhatTheReaderBuildsBack)
     EXPECT_EQ(losses.bytes_beyond + losses.glyphs_missing, 0u);
 }
 
-// Whether a comment may show utf8: no control character.
-bool shown(const std::string &utf8)
-{
-    unsigned char c = utf8.empty() ? 0 : utf8[0];
-    return c >= 0x20 && c != 0x7F && !(c == 0xC2 && static_cast<unsigned char>(utf8[1]) < 0xA0) &&
-           utf8 != "\xE2\x80\xA8" && utf8 != "\xE2\x80\xA9";
-}
-
 TEST(FontToText, CommentsAreTheCharactersOfCodesAsFontxListFindsThem)
 {
     // Every 16-bit code, in encodings of one, two and more bytes a character.
@@ -241,7 +242,7 @@ TEST(FontToText, CommentsAreTheCharactersOfCodesAsFontxListFindsThem)
             at = text.find("\nglyph ", at) + 11; // past the code
             std::size_t end = text.find('\n', at);
             std::string comment = text.substr(at, end - at), c = char_of_code(&codec, code);
-            std::string expected = shown(c) ? " ; " + c : "";
+            std::string expected = has_face(c) ? " ; " + c : "";
             if (comment != expected && wrong++ < 5)
                 ADD_FAILURE() << encoding << " " << std::hex << code << ": '" << comment << "', not '" << expected << "'";
         }

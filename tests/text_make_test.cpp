@@ -136,7 +136,14 @@ const ::testing::Environment *const fixtures_env =
 /* ---- the table ---- */
 
 const std::string HEAD = "; A FONTX font as text: fontx make builds it back. Characters in CP932.\n";
-const std::string TINY_TEXT = HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0042\n"
+// Fonts with a code below 0x8140 are read as Unicode by default.
+const std::string UNICODE_HEAD = "; A FONTX font as text: fontx make builds it back. Characters in UCS-2BE.\n";
+std::string unicode_note(const std::string &font)
+{
+    return "fontx text: " + font + ": a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes "
+                                   "as Unicode (UCS-2BE); --encoding names another encoding\n";
+}
+const std::string TINY_TEXT = UNICODE_HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0042\n"
                                      "\nglyph 0041 ; A\n#......#\n########\n"
                                      "\nglyph 0042 ; B\n.#.#.#.#\n........\n";
 const std::string TEXT_USAGE = "usage: fontx text [--encoding NAME] FONT\n";
@@ -158,8 +165,8 @@ std::vector<Case> cases()
     const std::string tiny = fixtures()["tiny.fon"];
     return {
         // fontx text.
-        {"Text", {"text", "tiny.fon"}, "", TINY_TEXT, "", 0},
-        {"TextFromStdin", {"text", "-"}, tiny, TINY_TEXT, "", 0},
+        {"Text", {"text", "tiny.fon"}, "", TINY_TEXT, unicode_note("tiny.fon"), 0},
+        {"TextFromStdin", {"text", "-"}, tiny, TINY_TEXT, unicode_note("-"), 0},
         {"TextPaddingBits", {"text", "w12.fon"}, "",
          HEAD + "name \"W12\"\nsize 12 2\ncodetype 1\nblock 8140 8140\n\nglyph 8140 ; 　\n############\n#..........#|####\n",
          "", 0},
@@ -168,7 +175,7 @@ std::vector<Case> cases()
                 "\nglyph 82a0 ; あ\n..####..\n",
          "", 0},
         {"TextNameEscapes", {"text", "names.fon"}, "",
-         HEAD + "name \"a\\\"b\\\\\\x00\\x7f\\x01\"\nsize 8 1\ncodetype 1\n", "", 0},
+         HEAD + "name \"a\\\"b\\\\\\x00\\x7F\\x01\"\nsize 8 1\ncodetype 1\n", "", 0},
         {"TextEncoding", {"text", "--encoding", "UCS-2BE", "sjis.fon"}, "",
          "; A FONTX font as text: fontx make builds it back. Characters in UCS-2BE.\n"
          "name \"\\x83t\\x83H\\x83\\x93\\x83g\" ; 荴荈莓荧\nsize 8 1\ncodetype 1\nblock 82a0 82a0\n\nglyph 82a0 ; 芠\n"
@@ -198,15 +205,44 @@ std::vector<Case> cases()
         {"TextTableCut", {"text", "table.fon"}, "", "",
          "fontx text: table.fon: the file ends inside its block table, after 0 of its 2 blocks\n", 1},
         {"TextBytesBeyond", {"text", "beyond.fon"}, "", TINY_TEXT,
-         "fontx text: beyond.fon: 3 bytes beyond the last glyph left out\n", 1},
+         unicode_note("beyond.fon") + "fontx text: beyond.fon: 3 bytes beyond the last glyph left out\n", 1},
         {"TextFileShort", {"text", "shorter.fon"}, "",
-         HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0043\n\nglyph 0041 ; A\n#......#\n########\n",
-         "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text leaves them out, blank\n", 1},
-        {"TextFullDisk", {"text", "tiny.fon"}, "", "", "fontx text: standard output: No space left on device\n", 1, true},
+         UNICODE_HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0043\n\nglyph 0041 ; A\n#......#\n########\n",
+         unicode_note("shorter.fon") + "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text leaves them out, blank\n", 1},
+        {"TextFullDisk", {"text", "tiny.fon"}, "", "",
+         unicode_note("tiny.fon") + "fontx text: standard output: No space left on device\n", 1, true},
 
         // fontx make, to standard output.
         {"Make", {"make", "demo.txt", "-"}, "", font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0})), "", 0},
         {"MakeFromStdin", {"make", "-", "-"}, TINY_TEXT, tiny, "", 0},
+        // Without block lines the blocks are the runs of the glyphs' codes,
+        // in code order whatever order the glyphs come in.
+        {"MakeBlocksFromCodes", {"make", "-", "-"},
+         "size 8 1\nglyph 8141\n#.......\nglyph 41\n.#......\nglyph 8140\n..#.....\nglyph 42\n...#....\n",
+         font("", 8, 1, {{0x41, 0x42}, {0x8140, 0x8141}}, bytes({0x40, 0x10, 0x20, 0x80})), "", 0},
+        {"MakeBlocksFromCodesGivenTwice", {"make", "-", "-"}, "size 8 1\nglyph 41\n#.......\nglyph 41\n#.......\n", "",
+         "<stdin>:4: glyph 0041 given twice (first at line 2)\n", 1},
+        // 257 runs of one code, 0x1000, 0x1002, ...: two gaps merged, the
+        // lowest of the equal ones, with a blank glyph in each.
+        {"MakeMoreThan255Runs", {"make", "-", "-"},
+         [] {
+             std::string src = "size 8 1\n";
+             char code[8];
+             for (unsigned c = 0x1000; c <= 0x1200; c += 2) {
+                 std::snprintf(code, sizeof code, "%04x", c);
+                 src += "glyph " + std::string(code) + "\n########\n";
+             }
+             return src;
+         }(),
+         [] {
+             std::vector<std::pair<unsigned, unsigned>> blocks = {{0x1000, 0x1004}};
+             for (unsigned c = 0x1006; c <= 0x1200; c += 2)
+                 blocks.emplace_back(c, c);
+             return font("", 8, 1, blocks, bytes({0xFF, 0, 0xFF, 0, 0xFF}) + std::string(254, '\xFF'));
+         }(),
+         "fontx make: standard output: 257 runs of codes merged into 255 blocks: 2 blank glyphs (2 bytes) fill the "
+         "gaps\n",
+         0},
         {"MakeLineLongerThanAPiece", {"make", "-", "-"}, ";" + std::string(300000, 'x') + "\r\n" + TINY_TEXT, tiny,
          "", 0},
         {"MakeHelp", {"make", "--help"}, "", MAKE_USAGE, "", 0},
@@ -395,8 +431,9 @@ TEST(Text, WhatTheTextFormCannotKeepIsSaid)
 
     text = fontx({"text", "overflow.fon"});
     EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.err, "fontx text: overflow.fon: its block count byte says 1, but the file holds 257 blocks: "
-                        "the text lists them all, and fontx make takes at most 255\n");
+    EXPECT_EQ(text.err, "fontx text: overflow.fon: reading 257 blocks, not the 1 the block count says: the count "
+                        "overflowed its one byte, and 257 blocks fit the file exactly\n"
+                        "fontx text: overflow.fon: the text lists all 257 blocks, and fontx make takes at most 255\n");
     EXPECT_NE(text.out.find("block 8240 8240\n\nglyph 8140"), std::string::npos) << "all 257 blocks";
     made = fontx({"make", "-", "-"}, text.out);
     EXPECT_EQ(made.status, 1);

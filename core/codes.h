@@ -1,0 +1,50 @@
+// The small rules every program shares, each once: how a hexadecimal code
+// is read and written, how bytes that are not printable are shown, which
+// characters have a face, and how a byte of a glyph row becomes dots.
+#ifndef GLYPHPEEK_CODES_H
+#define GLYPHPEEK_CODES_H
+
+#include "font.h"
+
+#include <cstddef>
+#include <string>
+
+// What parse_hex found.
+enum S_HEX {
+    HEX_OK,        // *value holds the number
+    HEX_NOT_HEX,   // no digits, or something that is not a hexadecimal digit
+    HEX_TOO_LARGE, // hexadecimal, but above the limit
+};
+
+// A number in hexadecimal: one or more digits (either case), after 0x or 0X
+// where prefix_0x allows one. Leading zeros never count against the limit,
+// and no number of digits can overflow: above max is HEX_TOO_LARGE.
+S_HEX parse_hex(const std::string &text, unsigned long max, bool prefix_0x, unsigned long *value);
+
+// value as digits hexadecimal digits at least (more where it needs them),
+// in upper or lower case, without a prefix.
+std::string hex_digits(unsigned long value, int digits, bool upper);
+
+// A code as messages write it: 0x41 in a single-byte font, 0x0041 in a
+// double-byte one.
+std::string code_text(const S_LAYOUT &l, unsigned long code);
+
+// Bytes as messages and the text form show them: printable ASCII as it
+// is, a backslash as \\, a double quote as \" where quoting, every other
+// byte as \xHH, so that no name or word of a file can send a terminal an
+// escape sequence, and the text form reads it back.
+std::string escaped(const std::string &bytes, bool quoting);
+
+// Whether the one UTF-8 character utf8 has a face that can stand in a line
+// of text: not a control character (C0, DEL, C1), nor a line or paragraph
+// separator, any of which would break a line or a column.
+bool has_face(const std::string &utf8);
+
+// The eight dots of row byte b, the most significant bit first, each drawn
+// as ink or blank (ink_len and blank_len bytes), one after another at out;
+// returns the end. Each drawing of glyphs makes its table of the 256 bytes
+// with it once.
+char *put_dots(unsigned char b, const char *ink, std::size_t ink_len, const char *blank, std::size_t blank_len,
+               char *out);
+
+#endif

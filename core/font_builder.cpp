@@ -1,0 +1,147 @@
+#include "font_builder.h"
+
+#include <algorithm>
+#include <numeric>
+
+std::size_t builder_glyph_bytes(const S_FONT_BUILDER &b)
+{
+    return static_cast<std::size_t>(row_bytes(b.width)) * b.height;
+}
+
+void builder_add(S_FONT_BUILDER *b, unsigned code, const unsigned char *glyph)
+{
+    b->codes.push_back(code);
+    b->glyphs.append(reinterpret_cast<const char *>(glyph), builder_glyph_bytes(*b));
+}
+
+S_BLOCK_PLAN plan_blocks(const std::vector<unsigned> &codes)
+{
+    S_BLOCK_PLAN plan;
+    std::vector<S_BLOCK> runs;
+    for (unsigned code : codes) {
+        if (!runs.empty() && runs.back().second + 1 == code)
+            runs.back().second = code;
+        else
+            runs.push_back({code, code});
+    }
+    plan.runs = static_cast<long>(runs.size());
+    if (plan.runs <= MAX_BLOCKS) {
+        plan.blocks = runs;
+        return plan;
+    }
+    // Merging across any k gaps saves k blocks and costs their sum: the k
+    // smallest cost least. Ties go to the lower codes, so the plan is one.
+    std::vector<long> gaps(runs.size() - 1);
+    std::iota(gaps.begin(), gaps.end(), 0);
+    auto gap = [&runs](long i) { return runs[i + 1].first - runs[i].second - 1; };
+    std::stable_sort(gaps.begin(), gaps.end(), [&gap](long a, long b) { return gap(a) < gap(b); });
+    std::vector<bool> merged(runs.size() - 1, false);
+    for (long k = 0; k < plan.runs - MAX_BLOCKS; k++) {
+        merged[gaps[k]] = true;
+        plan.blank_glyphs += gap(gaps[k]);
+    }
+    plan.blocks.push_back(runs[0]);
+    for (std::size_t i = 1; i < runs.size(); i++) {
+        if (merged[i - 1])
+            plan.blocks.back().second = runs[i].second;
+        else
+            plan.blocks.push_back(runs[i]);
+    }
+    return plan;
+}
+
+static void put_le16(std::string *file, unsigned v)
+{
+    *file += static_cast<char>(v & 0xFF);
+    *file += static_cast<char>(v >> 8 & 0xFF);
+}
+
+bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, std::string *err)
+{
+    *plan = S_BLOCK_PLAN();
+    if (b.width < 1 || b.width > 255 || b.height < 1 || b.height > 255) {
+        *err = "glyphs of " + std::to_string(b.width) + " x " + std::to_string(b.height) +
+               " dots: width and height must be 1 to 255";
+        return false;
+    }
+    if (b.name.size() > NAME_LEN) {
+        *err = "the name is longer than 8 bytes";
+        return false;
+    }
+    bool single = b.code_type == CODE_TYPE_SINGLE;
+    std::size_t glyph_bytes = builder_glyph_bytes(b);
+    const std::vector<S_BLOCK> *blocks = &b.blocks;
+    if (!single && !b.blocks_given) {
+        *plan = plan_blocks(b.codes);
+        blocks = &plan->blocks;
+    }
+    if (!single && static_cast<long>(blocks->size()) > MAX_BLOCKS) {
+        *err = "more than 255 blocks";
+        return false;
+    }
+    unsigned long long nglyphs = 0;
+    if (single)
+        nglyphs = 256;
+    else
+        for (const S_BLOCK &block : *blocks)
+            nglyphs += block_glyphs(block.first, block.second);
+    unsigned long long size =
+        (single ? SINGLE_BYTE_START : BLOCKS_OFFSET + 4 * blocks->size()) + nglyphs * glyph_bytes;
+    if (size > FONTX_MAX_FILE) {
+        *err = "the font would be " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(FONTX_MAX_FILE >> 20) + " MiB that fontx reads";
+        return false;
+    }
+
+    std::string name = b.name;
+    name.resize(NAME_LEN, '\0');
+    file->clear();
+    file->reserve(static_cast<std::size_t>(size));
+    *file = "FONTX2" + name;
+    *file += static_cast<char>(b.width);
+    *file += static_cast<char>(b.height);
+    *file += static_cast<char>(b.code_type);
+    if (!single) {
+        *file += static_cast<char>(blocks->size());
+        for (const S_BLOCK &block : *blocks) {
+            put_le16(file, block.first);
+            put_le16(file, block.second);
+        }
+    }
+    if (single || b.blocks_given) {
+        file->append(b.glyphs, 0, static_cast<std::size_t>(nglyphs * glyph_bytes));
+    } else {
+        // The glyphs in code order, blank ones in the merged gaps.
+        std::size_t k = 0;
+        for (const S_BLOCK &block : *blocks)
+            for (unsigned long code = block.first; code <= block.second; code++) {
+                if (k < b.codes.size() && b.codes[k] == code)
+                    file->append(b.glyphs, glyph_bytes * k++, glyph_bytes);
+                else
+                    file->append(glyph_bytes, '\0');
+            }
+    }
+    file->resize(static_cast<std::size_t>(size), '\0');
+    return true;
+}
+
+// 38720 as "38,720".
+static std::string grouped(unsigned long long n)
+{
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string plan_cost(const S_BLOCK_PLAN &plan, std::size_t glyph_bytes)
+{
+    if (plan.runs <= MAX_BLOCKS)
+        return "";
+    return grouped(plan.runs) + " runs of codes merged into " + std::to_string(plan.blocks.size()) + " blocks: " +
+           grouped(plan.blank_glyphs) + " blank glyph" + (plan.blank_glyphs == 1 ? "" : "s") + " (" +
+           grouped(static_cast<unsigned long long>(plan.blank_glyphs) * glyph_bytes) + " bytes) fill the gaps";
+}

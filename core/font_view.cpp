@@ -1,0 +1,85 @@
+#include "font_view.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// The lowest double-byte Shift_JIS code: a lead byte of 0x81 and a trail of 0x40.
+constexpr unsigned LOWEST_SHIFT_JIS = 0x8140;
+
+// Lays out the bytes read and says what the reading made of them.
+static void take_view(S_READING reading, S_FONT_VIEW *v)
+{
+    const unsigned char *image = v->bytes.data;
+    v->layout = take_layout(image, v->bytes.size, reading);
+    const S_LAYOUT &l = v->layout;
+    v->unicode_coded = false;
+    v->notes.clear();
+    if (reading == READ_AS_GLYPHPEEK)
+        return;
+    std::size_t table_read = v->bytes.size < BLOCKS_OFFSET ? 0 : (v->bytes.size - BLOCKS_OFFSET) / 4;
+    for (long i = 0; !l.single_byte && i < l.nblocks && static_cast<std::size_t>(i) < table_read; i++) {
+        unsigned first = block_start(image, i), last = block_end(image, i);
+        if (first <= last && first < LOWEST_SHIFT_JIS)
+            v->unicode_coded = true;
+    }
+    if (l.count_repaired)
+        v->notes.push_back("reading " + std::to_string(l.nblocks) + " blocks, not the " + std::to_string(l.tnum) +
+                           " the block count says: the count overflowed its one byte, and " +
+                           std::to_string(l.nblocks) + " blocks fit the file exactly");
+}
+
+bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, std::string *err)
+{
+    view->path = path;
+    if (reading == READ_BY_CODE_TYPE) {
+        if (!read_whole(path, FONTX_MAX_FILE, HEADER_MAX, &view->bytes, err)) {
+            if (err->compare(0, 12, "larger than ") == 0)
+                *err += ": not a FONTX file";
+            return false;
+        }
+        take_view(reading, view);
+        return true;
+    }
+    // glyphpeek's reading: one read of the first 1 MiB, into the image that
+    // main may have made before it chose the file.
+    if (view->bytes.room < IMAGE_SIZE && !bytes_alloc(&view->bytes, IMAGE_SIZE)) {
+        *err = std::strerror(ENOMEM);
+        return false;
+    }
+    std::FILE *fp = std::fopen(path.c_str(), "rb");
+    if (fp == nullptr) {
+        *err = std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    view->bytes.size = std::fread(view->bytes.data, 1, IMAGE_SIZE, fp);
+    bool read = !std::ferror(fp);
+    if (!read)
+        *err = std::strerror(errno != 0 ? errno : EIO);
+    std::fclose(fp);
+    if (read)
+        take_view(reading, view);
+    return read;
+}
+
+void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view)
+{
+    std::size_t size = reading == READ_AS_GLYPHPEEK && file.size() > IMAGE_SIZE ? IMAGE_SIZE : file.size();
+    std::size_t room = reading == READ_AS_GLYPHPEEK ? IMAGE_SIZE : size < HEADER_MAX ? HEADER_MAX : size;
+    view->path.clear();
+    if (!bytes_alloc(&view->bytes, room))
+        throw std::bad_alloc();
+    std::memcpy(view->bytes.data, file.data(), size);
+    view->bytes.size = size;
+    take_view(reading, view);
+}
+
+const char *default_encoding(const S_FONT_VIEW &v) { return v.unicode_coded ? "UCS-2BE" : "CP932"; }
+
+std::string unicode_notice()
+{
+    return "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes as Unicode (UCS-2BE); "
+           "--encoding names another encoding";
+}

@@ -1,0 +1,46 @@
+// One font file as a program sees it: its bytes, read by one of the two
+// readings, the layout that reading finds, and what the reading repaired or
+// assumed. Every program opens its font through open_font; findings,
+// lookups, drawing and the text form take the view. Nothing here prints or
+// exits.
+#ifndef GLYPHPEEK_FONT_VIEW_H
+#define GLYPHPEEK_FONT_VIEW_H
+
+#include "font.h"
+#include "read_file.h"
+
+#include <string>
+#include <vector>
+
+struct S_FONT_VIEW {
+    std::string path;       // as given; - for standard input (the format's reading)
+    S_BYTES bytes;          // the bytes read, zero past them: at least HEADER_MAX
+                            // bytes of room, IMAGE_SIZE for glyphpeek's reading
+    S_LAYOUT layout;        // as the reading sees the bytes
+    bool unicode_coded;     // a double-byte font with a code below 0x8140, which no
+                            // double-byte Shift_JIS code is: its codes are Unicode
+    std::vector<std::string> notes; // what the reading repaired, one sentence each
+
+    const unsigned char *image() const { return bytes.data; }
+};
+
+// Opens the font at path for a reading. glyphpeek's takes the path as it
+// stands and the first IMAGE_SIZE bytes of the file in one read, into the
+// view's buffer where that already has the room; the format's takes - as
+// standard input and the whole file, at most FONTX_MAX_FILE bytes. False,
+// with the reason in err, where the file cannot be opened or read; a file
+// that is not a font still opens (see font_findings).
+bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, std::string *err);
+
+// A view of a file's bytes already in memory: the tests, the fuzz targets,
+// and the fonts a program carries.
+void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view);
+
+// The encoding a font's codes are read in where none is named: UCS-2BE
+// for a Unicode-coded font, else CP932.
+const char *default_encoding(const S_FONT_VIEW &v);
+
+// The sentence that says a font's codes are read as Unicode.
+std::string unicode_notice();
+
+#endif

@@ -1,0 +1,203 @@
+#include "text_writer.h"
+
+#include "codes.h"
+#include "findings.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string hex(unsigned long v, int digits) { return hex_digits(v, digits, false); }
+
+
+// The eight dots of every byte, the most significant bit first.
+struct S_DOT_TABLE {
+    char dots[256][8];
+    S_DOT_TABLE()
+    {
+        for (int b = 0; b < 256; b++)
+            put_dots(static_cast<unsigned char>(b), "#", 1, ".", 1, dots[b]);
+    }
+};
+const S_DOT_TABLE DOTS;
+
+// The name as a quoted word (see escaped); the NULs that pad the field are
+// left out.
+std::string quoted_name(const unsigned char *field)
+{
+    std::size_t len = NAME_LEN;
+    while (len > 0 && field[len - 1] == '\0')
+        len--;
+    return "\"" + escaped(std::string(reinterpret_cast<const char *>(field), len), true) + "\"";
+}
+
+// The name in UTF-8 where it holds more than printable ASCII and the whole
+// of it converts, for a comment; else "".
+std::string name_comment(const unsigned char *field, S_CODEC *codec)
+{
+    std::size_t len = NAME_LEN;
+    while (len > 0 && field[len - 1] == '\0')
+        len--;
+    bool plain = true;
+    for (std::size_t i = 0; i < len; i++)
+        plain = plain && field[i] >= 0x20 && field[i] <= 0x7E;
+    if (plain || codec == nullptr)
+        return "";
+    char in[NAME_LEN], out[NAME_LEN * 4 + 8];
+    std::memcpy(in, field, len);
+    char *src = in, *dst = out;
+    std::size_t inleft = len, outleft = sizeof out;
+    bool ok = iconv(codec->to_utf8, &src, &inleft, &dst, &outleft) != static_cast<std::size_t>(-1) &&
+              iconv(codec->to_utf8, nullptr, nullptr, &dst, &outleft) != static_cast<std::size_t>(-1);
+    iconv(codec->to_utf8, nullptr, nullptr, nullptr, nullptr);
+    std::string utf8(out, dst - out);
+    if (!ok)
+        return "";
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t n = utf8_length(utf8, at);
+        if (n == 0 || !has_face(utf8.substr(at, n)))
+            return "";
+        at += n;
+    }
+    return utf8;
+}
+
+// Writes one glyph's rows at out; returns the end.
+char *glyph_rows(char *out, const unsigned char *glyph, int width, int height, int row_size)
+{
+    int whole = width / 8, rest = width % 8, padding = row_size * 8 - width;
+    unsigned pad_mask = (1u << padding) - 1;
+    for (int y = 0; y < height; y++, glyph += row_size) {
+        for (int i = 0; i < whole; i++, out += 8)
+            std::memcpy(out, DOTS.dots[glyph[i]], 8);
+        if (rest != 0) {
+            const char *last = DOTS.dots[glyph[whole]];
+            std::memcpy(out, last, rest);
+            out += rest;
+            if (glyph[whole] & pad_mask) {
+                *out++ = '|';
+                std::memcpy(out, last + rest, padding);
+                out += padding;
+            }
+        }
+        *out++ = '\n';
+    }
+    return out;
+}
+
+// The text goes out through a buffer of a mebibyte and what one glyph can
+// take: a glyph line, at most 4 bytes of character, each row and its padding.
+struct S_TEXT_BUFFER {
+    std::vector<char> bytes;
+    char *at, *flush_at;
+    S_TEXT_SINK sink;
+    void *context;
+    bool ok = true;
+
+    S_TEXT_BUFFER(S_TEXT_SINK to, void *c, std::size_t most_a_glyph)
+        : bytes((1 << 20) + most_a_glyph), at(bytes.data()), flush_at(bytes.data() + (1 << 20)), sink(to), context(c)
+    {
+    }
+    void put(const std::string &s)
+    {
+        std::memcpy(at, s.data(), s.size());
+        at += s.size();
+    }
+    // After each glyph, and at the end.
+    void flush(bool always)
+    {
+        if (ok && (always || at >= flush_at))
+            ok = sink(bytes.data(), at - bytes.data(), context);
+        if (always || at >= flush_at)
+            at = bytes.data();
+    }
+};
+
+bool append_text(const char *bytes, std::size_t n, void *text)
+{
+    static_cast<std::string *>(text)->append(bytes, n);
+    return true;
+}
+
+} // namespace
+
+std::string text_form_refusal(const S_FONT_VIEW &font)
+{
+    std::string why = not_a_font(font);
+    if (!why.empty())
+        return why;
+    const unsigned char *image = font.image();
+    if (image[WIDTH_OFFSET] == 0 || image[HEIGHT_OFFSET] == 0)
+        return "glyphs of " + std::to_string(image[WIDTH_OFFSET]) + " x " + std::to_string(image[HEIGHT_OFFSET]) +
+               " dots have no text form";
+    return "";
+}
+
+void font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, std::string *text, S_TEXT_LOSSES *losses)
+{
+    font_to_text(font, codec, append_text, text, losses);
+}
+
+bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, void *context, S_TEXT_LOSSES *losses)
+{
+    const unsigned char *image = font.image();
+    const S_LAYOUT &l = font.layout;
+    int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET], row_size = row_bytes(width);
+    int glyph_bytes = row_size * height;
+    int digits = l.single_byte ? 2 : 4;
+    *losses = S_TEXT_LOSSES{};
+
+    // The header lines.
+    std::string head = "; A FONTX font as text: fontx make builds it back.";
+    if (codec != nullptr)
+        head += " Characters in " + codec->name + ".";
+    head += "\nname " + quoted_name(image + NAME_OFFSET);
+    std::string name = name_comment(image + NAME_OFFSET, codec);
+    if (!name.empty())
+        head += " ; " + name;
+    head += "\nsize " + std::to_string(width) + " " + std::to_string(height) + "\ncodetype " +
+            std::to_string(l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE) + "\n";
+    S_TEXT_BUFFER out(sink, context, 32 + static_cast<std::size_t>(height) * (width + 10));
+    out.put(head);
+    if (!l.single_byte)
+        for (long i = 0; i < l.nblocks; i++) {
+            out.put("block " + hex(block_start(image, i), 4) + " " + hex(block_end(image, i), 4) + "\n");
+            out.flush(false);
+        }
+
+    // Then the glyphs, as far as the file holds them: the ones it is too
+    // short for are left out, which makes them blank.
+    long n = 0;
+    for (long b = 0; b < l.nblocks && losses->glyphs_missing == 0; b++) {
+        unsigned first = layout_block_start(image, l, b), last = layout_block_end(image, l, b);
+        for (unsigned long code = first; code <= last && first <= last; code++, n++) {
+            if (!glyph_in_file(l, n)) {
+                losses->glyphs_missing = l.nglyphs - n;
+                losses->first_missing = static_cast<unsigned>(code);
+                break;
+            }
+            char *p = out.at;
+            std::memcpy(p, "\nglyph ", 7);
+            p += 7;
+            for (int d = digits - 1; d >= 0; d--)
+                *p++ = "0123456789abcdef"[code >> 4 * d & 0xF];
+            std::string c = codec != nullptr ? face_of_code(codec, code) : "";
+            if (has_face(c)) {
+                std::memcpy(p, " ; ", 3);
+                std::memcpy(p + 3, c.data(), c.size());
+                p += 3 + c.size();
+            }
+            *p++ = '\n';
+            out.at = glyph_rows(p, image + l.start_offset + n * glyph_bytes, width, height, row_size);
+            out.flush(false);
+            if (!out.ok)
+                return false;
+        }
+    }
+    out.flush(true);
+    std::size_t end = l.start_offset + static_cast<std::size_t>(l.nglyphs) * glyph_bytes;
+    losses->bytes_beyond = l.size > end ? l.size - end : 0;
+    losses->count_repaired = l.count_repaired;
+    return out.ok;
+}
