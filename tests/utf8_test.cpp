@@ -389,7 +389,9 @@ TEST(BuiltCompanion, RunsTheGlyphpeekBesideIt)
     Result r = run_tool({GLYPHPEEK_UTF8_BIN, "missing.fon"}, "", templ, templ);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "File open error : file[missing.fon]\n");
-    rmdir(templ);
+    for (const char *captured : {"/.stdin", "/.stdout", "/.stderr"})
+        unlink((std::string(templ) + captured).c_str());
+    EXPECT_EQ(rmdir(templ), 0) << templ;
 }
 
 } // namespace
