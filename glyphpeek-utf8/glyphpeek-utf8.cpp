@@ -47,6 +47,13 @@ static int start_tool(char *argv[], pid_t *pid)
         return -1;
     }
     if (*pid == 0) {
+        // SIGPIPE as glyphpeek expects it, not as we or our caller keep it:
+        // ignored or blocked, it would let glyphpeek outlive a closed pipe.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr);
+        std::signal(SIGPIPE, SIG_DFL);
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
@@ -69,6 +76,10 @@ int main(int, char *argv[])
         return 1;
     }
 
+    // A closed pipe on our output is a failed write to report, not a
+    // silent death that would leave glyphpeek running.
+    std::signal(SIGPIPE, SIG_IGN);
+
     pid_t pid;
     int from = start_tool(argv, &pid);
     if (from < 0)
@@ -77,28 +88,26 @@ int main(int, char *argv[])
     // Each read is passed on at once, so a prompt is on screen before
     // glyphpeek waits for input.
     bool written = utf8_pump(&u, from, 1);
-    if (!written)
-        std::fprintf(stderr, "glyphpeek-utf8: standard output: %s\n", std::strerror(errno));
-    // glyphpeek may be waiting for input, with no write to come that the
-    // closed pipe would stop: it is stopped as that write would have been,
-    // unless it ends on its own at once, when its status tells more.
-    close(from);
-    int status;
-    pid_t ended = 0;
-    for (int tries = 0; !written && ended == 0 && tries < 20; tries++) {
-        ended = waitpid(pid, &status, WNOHANG);
-        if (ended == 0)
-            usleep(10000);
-    }
-    if (!written && ended == 0)
+    if (!written) {
+        // Our output is lost: glyphpeek is stopped now, as its next write
+        // into the pipe closed below would stop it; one waiting for input
+        // would not get to that write.
+        int why = errno;
         kill(pid, SIGPIPE);
+        std::fprintf(stderr, "glyphpeek-utf8: standard output: %s\n", std::strerror(why));
+    }
+    close(from);
     utf8_close(&u);
 
-    // End as glyphpeek ended: with its status, or by its signal.
-    while (ended <= 0 && (ended = waitpid(pid, &status, 0)) < 0)
+    // End as glyphpeek ended: with its status, or by its signal; the broken
+    // pipe that our failed output dealt it is not ours to pass on.
+    int status;
+    while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return 1;
-    if (WIFSIGNALED(status) && (written || WTERMSIG(status) != SIGPIPE)) {
+    if (!written && WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE)
+        return 1;
+    if (WIFSIGNALED(status)) {
         std::signal(WTERMSIG(status), SIG_DFL);
         std::raise(WTERMSIG(status));
         return 128 + WTERMSIG(status);

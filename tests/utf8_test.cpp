@@ -1,11 +1,14 @@
 // glyphpeek-utf8: the conversion on byte strings split at every position,
 // a dump larger than one read carried through pipes while signals interrupt
-// it, and the exit status of the built program beside glyphpeeks of our own.
+// it, the exit status of the built program beside glyphpeeks of our own, and
+// the built program and glyphpeek ending at once on a closed pipe.
 #include "run_tool.h"
 #include "sjis_to_utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -243,7 +246,10 @@ TEST_F(Companion, ExitsOneWhenItsOutputCannotBeWritten)
 {
     tool("printf 'FontName : [A]\\n'");
     EXPECT_EQ(run("/dev/full").status, 1);
-    tool("printf 'FontName : [A]\\n'; exit 255");
+    // glyphpeek's own failure comes first where it has ended before our
+    // write fails: its output comes from a child that writes only once the
+    // fifo's writer, glyphpeek, is gone.
+    tool("mkfifo ended; { cat ended; printf 'FontName : [A]\\n'; } & exec 3>ended; exit 255");
     EXPECT_EQ(run("/dev/full").status, 255) << "glyphpeek's own failure comes first";
 
     // A glyphpeek that would draw for ever is stopped at the first failed
@@ -261,6 +267,113 @@ TEST_F(Companion, ExitsOneWhenItsOutputCannotBeWritten)
     EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: No space left on device\n");
 }
 
+/* ---- a closed pipe for standard output ---- */
+
+// How the caller hands SIGPIPE down: kept as it should be, ignored (as
+// under `trap '' PIPE`), or blocked.
+enum E_SIGPIPE { PIPE_DEFAULT, PIPE_IGNORED, PIPE_BLOCKED };
+
+struct S_CLOSED_RUN {
+    bool ended;      // before its input did
+    int status;      // as in Result
+    std::string err;
+    bool input_read; // after it ended, someone still read its input
+};
+
+// The built glyphpeek-utf8 on a font of one glyph, its standard output a
+// pipe nobody reads, its standard input a pipe held open, so that
+// glyphpeek waits at its prompt for input that does not come.
+S_CLOSED_RUN run_into_closed_pipe(E_SIGPIPE sigpipe)
+{
+    S_CLOSED_RUN r = {false, -1, "", false};
+    char templ[] = "/tmp/glyphpeek-utf8-XXXXXX";
+    if (mkdtemp(templ) == nullptr) {
+        ADD_FAILURE() << "mkdtemp";
+        return r;
+    }
+    std::string font = std::string(templ) + "/one.fon";
+    // Double-byte, 8 x 1 dots, one block of the one code 8140.
+    write_file(font, std::string("FONTX2ONE\0\0\0\0\0\x08\x01\x01\x01\x40\x81\x40\x81\x81", 23));
+
+    std::signal(SIGPIPE, SIG_IGN); // the input's write end tells of a reader left by EPIPE
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe2";
+        return r;
+    }
+    close(out[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, sigpipe == PIPE_IGNORED ? SIG_IGN : SIG_DFL);
+        if (sigpipe == PIPE_BLOCKED) {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, SIGPIPE);
+            sigprocmask(SIG_BLOCK, &set, nullptr);
+        }
+        if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0)
+            _exit(126);
+        execl(GLYPHPEEK_UTF8_BIN, GLYPHPEEK_UTF8_BIN, font.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork";
+        return r;
+    }
+
+    // Standard error ends when the wrapper and glyphpeek have both ended.
+    // The bound only keeps a run that waits for input from hanging the test.
+    char buf[256];
+    for (;;) {
+        struct pollfd p = {err[0], POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0)
+            break;
+        ssize_t n = read(err[0], buf, sizeof buf);
+        if (n <= 0) {
+            r.ended = n == 0;
+            break;
+        }
+        r.err.append(buf, n);
+    }
+    close(err[0]);
+    if (!r.ended)
+        close(in[1]); // lets a run left waiting end
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Only once it is reaped are its files, and glyphpeek's, surely closed.
+    if (r.ended) {
+        r.input_read = write(in[1], "0\n", 2) == 2;
+        close(in[1]);
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    unlink(font.c_str());
+    rmdir(templ);
+    return r;
+}
+
+TEST(ClosedPipe, StopsGlyphpeekWaitingForInputAndSaysWhy)
+{
+    const struct {
+        const char *what;
+        E_SIGPIPE sigpipe;
+    } cases[] = {
+        {"SIGPIPE as it should be", PIPE_DEFAULT},
+        {"SIGPIPE ignored by the caller", PIPE_IGNORED},
+        {"SIGPIPE blocked by the caller", PIPE_BLOCKED},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        S_CLOSED_RUN r = run_into_closed_pipe(c.sigpipe);
+        EXPECT_TRUE(r.ended) << "still running while its input is open";
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: Broken pipe\n");
+        EXPECT_FALSE(r.input_read) << "glyphpeek is left reading the input";
+    }
+}
+
 TEST_F(Companion, Exits127WhenGlyphpeekCannotBeRun)
 {
     Result r = run();
@@ -276,7 +389,9 @@ TEST(BuiltCompanion, RunsTheGlyphpeekBesideIt)
     Result r = run_tool({GLYPHPEEK_UTF8_BIN, "missing.fon"}, "", templ, templ);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "File open error : file[missing.fon]\n");
-    rmdir(templ);
+    for (const char *captured : {"/.stdin", "/.stdout", "/.stderr"})
+        unlink((std::string(templ) + captured).c_str());
+    EXPECT_EQ(rmdir(templ), 0) << templ;
 }
 
 } // namespace
