@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 S_BYTES::~S_BYTES() { std::free(data); }
@@ -28,6 +33,30 @@ S_BYTES &S_BYTES::operator=(S_BYTES &&other) noexcept
     std::swap(size, other.size);
     std::swap(room, other.room);
     return *this;
+}
+
+// Maps the pages of a large buffer before the read fills it: touched one
+// at a time, a 32 MiB font costs 8,192 page faults, more than all the rest
+// of a verb's work. Large pages, where the kernel has them, cut the count
+// again. Where the kernel cannot, the faults happen as before.
+static void prefault(unsigned char *from, std::size_t len)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0 || len < 64 * static_cast<std::size_t>(page))
+        return;
+    std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + len) / page * page;
+    if (end <= start)
+        return;
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#endif
+    madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)len;
+#endif
 }
 
 bool bytes_alloc(S_BYTES *b, std::size_t room)
@@ -103,6 +132,7 @@ bool read_whole(const std::string &path, std::size_t max, std::size_t min_room, 
         close_stream(fp);
         return false;
     }
+    prefault(bytes->data, bytes->room);
     bool ok = true;
     for (;;) {
         if (bytes->size == bytes->room && !bytes_grow(bytes, 2 * bytes->room)) {
