@@ -1,8 +1,46 @@
 #include "encoding.h"
 
+#include <cctype>
 #include <cerrno>
 
 static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
+
+// The names, without '-' and '_' and in capitals, of the encodings that
+// keep a state from one character to the next, or whose byte order is the
+// machine's or a byte order mark's: a code alone has no one character in
+// them. ISO-2022-* (any that starts so) shifts between character sets.
+static bool stateful_name(const std::string &name)
+{
+    std::string n;
+    for (char ch : name.substr(0, name.find("//"))) // iconv's //TRANSLIT and such
+        if (ch != '-' && ch != '_')
+            n += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const char *known : {"UTF16", "UTF32", "UTF7", "UTF7IMAP", "UCS2", "UCS4", "UNICODE", "CSUNICODE",
+                              "ISO10646UCS2", "ISO10646UCS4", "CSUCS4", "ISO10646/UCS2/", "ISO10646/UCS4/"})
+        if (n == known)
+            return true;
+    return n.compare(0, 7, "ISO2022") == 0 || n.compare(0, 9, "CSISO2022") == 0;
+}
+
+// Whether the converter cd shows a state: bytes that convert alone, then
+// others that convert alone, convert together to something else than the
+// two (a byte order mark written before the first character, or read and
+// then obeyed; a shift in and out around a run of characters).
+static bool shows_state(iconv_t cd, const std::vector<std::string> &heads, const std::vector<std::string> &tails)
+{
+    for (const std::string &head : heads)
+        for (const std::string &tail : tails) {
+            std::string a, b, both;
+            bool incomplete;
+            if (!convert(cd, head.data(), head.size(), &a, &incomplete) ||
+                !convert(cd, tail.data(), tail.size(), &b, &incomplete))
+                continue;
+            std::string joined = head + tail;
+            if (!convert(cd, joined.data(), joined.size(), &both, &incomplete) || both != a + b)
+                return true;
+        }
+    return false;
+}
 
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
 {
@@ -12,6 +50,26 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
     if (c->to_utf8 == reinterpret_cast<iconv_t>(-1) || c->from_utf8 == reinterpret_cast<iconv_t>(-1)) {
         codec_close(c);
         *err = "unknown encoding '" + name + "' (iconv -l lists the known ones)";
+        return false;
+    }
+    // By name, and by what the converters do, so that another name of
+    // one of these is caught too. Written: characters alone, twice, and
+    // after another (UTF-16 writes a byte order mark first, ISO-2022-JP
+    // shifts in and out). Read: codes after the bytes of a byte order
+    // mark or of a shift (UTF-16 reads FF FE as "little-endian from here").
+    const std::vector<std::string> chars = {"A", "\xC3\xA9", "\xD0\x96", "\xE3\x81\x82", "\xE2\x82\xAC",
+                                            "\xEF\xBD\xB1"};
+    const std::vector<std::string> marks = {std::string("\xFE\xFF", 2), std::string("\xFF\xFE", 2),
+                                            std::string("\x00\x00\xFE\xFF", 4),
+                                            std::string("\xFF\xFE\x00\x00", 4), "\x1B$B", "\x1B$)C\x0E", "+AGE"};
+    const std::vector<std::string> codes = {std::string("\x00\x41", 2), std::string("\x41\x00", 2),
+                                            std::string("\x00\x00\x00\x41", 4),
+                                            std::string("\x41\x00\x00\x00", 4), "\x24\x22", "A"};
+    if (stateful_name(name) || shows_state(c->from_utf8, chars, chars) || shows_state(c->to_utf8, marks, codes)) {
+        codec_close(c);
+        *err = "encoding '" + name +
+               "' keeps a state from one character to the next (a byte order mark or shift sequences): name a "
+               "fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE";
         return false;
     }
     return true;

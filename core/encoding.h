@@ -15,7 +15,10 @@ struct S_CODEC {
 };
 
 // Opens both directions; false with a message in err for an encoding that
-// iconv does not know.
+// iconv does not know, and for one that keeps a state from one character
+// to the next, where a code alone has no one character: UTF-16 and UTF-32
+// with their byte order marks, UCS-2 and UCS-4 in the machine's or a mark's
+// byte order, UTF-7 and ISO-2022-* with their shifts.
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err);
 void codec_close(S_CODEC *c);
 
