@@ -12,13 +12,13 @@ struct S_CODEC {
     std::string name;      // the encoding, as iconv(3) names it
     iconv_t to_utf8;       // the encoding to UTF-8
     iconv_t from_utf8;     // UTF-8 to the encoding
-    std::string line_feed; // a line feed in the encoding, parting codes converted at once; "" if none
-    std::size_t unit;      // the bytes of every character where the encoding is stateless and
-                           // each character stands alone (1 for CP932, 2 for UCS-2BE, 0 where not)
 };
 
 // Opens both directions; false with a message in err for an encoding that
-// iconv does not know.
+// iconv does not know, and for one that keeps a state from one character
+// to the next, where a code alone has no one character: UTF-16 and UTF-32
+// with their byte order marks, UCS-2 and UCS-4 in the machine's or a mark's
+// byte order, UTF-7 and ISO-2022-* with their shifts.
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err);
 void codec_close(S_CODEC *c);
 
@@ -35,11 +35,7 @@ std::string char_of_code(S_CODEC *c, unsigned long code);
 std::string face_of_code(S_CODEC *c, unsigned long code);
 
 // The faces of the codes first to last, face_of_code's for each, into
-// faces[0] to faces[last - first]. Runs of codes go through iconv at once,
-// parted by line feeds; a code where a run stops is done alone. Where the
-// encoding is not known to be stateless with characters that stand alone,
-// each run is checked by converting it back, and done a code at a time
-// where the check fails.
+// faces[0] to faces[last - first].
 void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces);
 
 // The code of the one UTF-8 character in utf8, or false where the encoding

@@ -133,6 +133,10 @@ std::vector<Case> cases()
          "fontx find: --encoding wants the name of an encoding\n" + FIND_USAGE, 2},
         {"UnknownEncoding", {"find", "--encoding", "NOPE", "sjis.fon", "A"}, "", "",
          "fontx find: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+        {"StatefulEncoding", {"list", "--encoding", "UTF-16", "sjis.fon"}, "", "",
+         "fontx list: encoding 'UTF-16' keeps a state from one character to the next (a byte order mark or shift "
+         "sequences): name a fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE\n",
+         2},
         {"ListTwoFonts", {"list", "sjis.fon", "latin.fon"}, "", "",
          "fontx list: too many arguments\nusage: fontx list [--encoding NAME] FONT\n", 2},
 

@@ -1,0 +1,91 @@
+// Encodings through iconv: which ones open, and the characters of codes
+// looked up one after another on one codec.
+#include "encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(CodecOpen, EncodingsWithAStateAreRefusedFixedOrderFormsOpen)
+{
+    struct {
+        const char *name;
+        bool opens;
+    } cases[] = {
+        // A byte order mark, the machine's byte order, or shifts; in other
+        // spellings and by other names that iconv knows.
+        {"UTF-16", false}, {"UTF-32", false}, {"UTF-7", false}, {"UCS-2", false}, {"UCS-4", false},
+        {"UNICODE", false}, {"utf-16", false}, {"UTF16", false}, {"ucs-4", false}, {"Utf-32", false},
+        {"CSUNICODE", false}, {"UTF-7-IMAP", false}, {"UTF-16//TRANSLIT", false}, {"ISO-2022-JP", false},
+        {"ISO-2022-JP-3", false}, {"ISO-2022-KR", false}, {"iso2022cn", false}, {"CSISO2022JP", false},
+        // Shifts between single and double bytes, known by what the
+        // converters do rather than by name.
+        {"IBM930", false}, {"IBM939", false},
+        // One byte order, no state.
+        {"UTF-16BE", true}, {"UTF-16LE", true}, {"UTF-32BE", true}, {"UTF-32LE", true}, {"UCS-2BE", true},
+        {"UCS-2LE", true}, {"UCS-4BE", true}, {"UCS-4LE", true}, {"utf-16be", true}, {"UTF-8", true},
+        {"CP932", true}, {"SHIFT_JIS", true}, {"EUC-JP", true}, {"ISO-8859-1", true}, {"ISO-8859-5", true},
+        {"ISO-8859-15", true}, {"KOI8-R", true}, {"ASCII", true}, {"GB18030", true}, {"BIG5-HKSCS", true},
+    };
+    for (const auto &c : cases) {
+        S_CODEC codec;
+        std::string err;
+        bool opened = codec_open(&codec, c.name, &err);
+        EXPECT_EQ(opened, c.opens) << c.name << ": " << err;
+        if (opened)
+            codec_close(&codec);
+        else
+            EXPECT_NE(err.find("' keeps a state from one character to the next"), std::string::npos)
+                << c.name << ": " << err;
+    }
+}
+
+TEST(CodecOpen, TheRefusalNamesTheFixedOrderForms)
+{
+    S_CODEC codec;
+    std::string err;
+    ASSERT_FALSE(codec_open(&codec, "UTF-16", &err));
+    EXPECT_EQ(err, "encoding 'UTF-16' keeps a state from one character to the next (a byte order mark or shift "
+                   "sequences): name a fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE");
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+}
+
+TEST(CharOfCode, CodesOneAfterAnotherReadAlone)
+{
+    // Each encoding's codes in this order on one codec: a code reads the
+    // same after any other, FEFF and FFFE too (no byte order flips).
+    using Codes = std::vector<std::pair<unsigned long, std::string>>;
+    struct {
+        const char *encoding;
+        Codes codes;
+    } cases[] = {
+        {"CP932", {{0x41, "A"}, {0x82A0, "あ"}, {0x3042, ""}, {0x81, ""}, {0x82A0, "あ"}, {0x41, "A"}}},
+        {"UCS-2BE",
+         {{0x41, "A"}, {0x82A0, "芠"}, {0x3042, "あ"}, {0xFEFF, "\uFEFF"}, {0x0041, "A"}, {0x3042, "あ"},
+          {0xFFFE, "\xEF\xBF\xBE"}, {0x4100, "䄀"}, {0x0041, "A"}, {0xD800, ""}, {0x0041, "A"},
+          {0xFF21, "Ａ"}}},
+        {"UTF-16BE",
+         {{0xFEFF, "\uFEFF"}, {0x0041, "A"}, {0xFFFE, "\xEF\xBF\xBE"}, {0x0041, "A"}, {0xFF21, "Ａ"}}},
+    };
+    for (const auto &c : cases) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, c.encoding, &err)) << err;
+        for (const auto &code : c.codes)
+            EXPECT_EQ(char_of_code(&codec, code.first), code.second) << c.encoding << " " << std::hex << code.first;
+
+        // And in a run of codes from FEFF: the codes after it as alone.
+        std::vector<std::string> faces;
+        faces_of_codes(&codec, 0xFEFF, 0xFF21, &faces);
+        ASSERT_EQ(faces.size(), 0xFF21u - 0xFEFF + 1);
+        for (unsigned long code = 0xFEFF; code <= 0xFF21; code++)
+            EXPECT_EQ(faces[code - 0xFEFF], face_of_code(&codec, code)) << c.encoding << " " << std::hex << code;
+        codec_close(&codec);
+    }
+}
+
+} // namespace
