@@ -184,6 +184,26 @@ bool write_all(int fd, const std::string &bytes)
     return true;
 }
 
+// The folder that holds path, as a path of its own.
+static std::string folder_of(const std::string &path)
+{
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Gives the temporary file the owner and group of the file it replaces,
+// which only root may; an ordinary user may still give it the group where
+// it is one of the user's own.
+static void keep_owner(int fd, const struct stat &old)
+{
+    if (fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0)
+        return;
+    // Neither: the file is this user's, as a new one would be, and that is
+    // no reason to fail the write.
+}
+
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
 {
     if (path == "-") {
@@ -213,7 +233,11 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
         return false;
     }
 
-    std::string temp = target + ".XXXXXX";
+    // A short name of its own in the same folder, which a rename can move
+    // into place: OUT's name and a suffix would not fit where OUT's own
+    // name is near the longest a folder takes.
+    std::string folder = folder_of(target);
+    std::string temp = (folder == "/" ? "" : folder) + "/.fontx-XXXXXX";
     int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         // A missing folder says so plainly; otherwise the folder is at fault
@@ -227,6 +251,9 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
     mode_t mask = umask(0);
     umask(mask);
     mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+    // The owner first: a change of owner clears the set-user-ID bit.
+    if (exists)
+        keep_owner(fd, st);
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
     int saved = errno;
     ok = close(fd) == 0 && ok;

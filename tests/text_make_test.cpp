@@ -289,6 +289,7 @@ TEST(Make, WritesTheFileAndReplacesAnOldOne)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/made.fon"), font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0})));
     EXPECT_EQ(files_starting("made.fon"), 1) << "no temporary file is left";
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
 }
 
 TEST(Make, AnErrorLeavesNoFileAndTheOldOneAsItWas)
@@ -330,7 +331,45 @@ TEST(Make, WritesThroughALinkAndNeverReplacesAPipe)
         ASSERT_EQ(lstat((dir + "/pipe").c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << verb << " left the pipe as it was";
     }
-    EXPECT_EQ(files_starting("pipe"), 1) << "no temporary file is left";
+    EXPECT_EQ(files_starting("pipe") + files_starting(".fontx-"), 1) << "no temporary file is left";
+}
+
+const std::string DEMO_FONT = font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0}));
+
+// Any name that the shell's > can write, up to the longest a folder takes:
+// the temporary file has a short name of its own, not OUT's and more.
+TEST(Make, WritesAndReplacesAFileOfTheLongestName)
+{
+    for (std::size_t length : {250, 255}) {
+        std::string name = std::string(length - 4, 'n') + ".fon";
+        for (const char *round : {"made", "replaced"}) {
+            Result r = fontx({"make", "demo.txt", name});
+            EXPECT_EQ(r.status, 0) << length << " bytes, " << round << ": " << r.err;
+            EXPECT_EQ(read_file(dir + "/" + name), DEMO_FONT) << length << " bytes, " << round;
+        }
+        unlink((dir + "/" + name).c_str());
+    }
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// Root replacing another user's file leaves it that user's, in its group,
+// with its mode.
+TEST(Make, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string path = dir + "/owned.fon";
+    ASSERT_TRUE(write_file(path, "old"));
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    Result r = fontx({"make", "demo.txt", "owned.fon"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(path), DEMO_FONT);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 /* ---- the round trip ---- */
