@@ -177,8 +177,11 @@ bool write_all(int fd, const std::string &bytes)
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // no progress, and no reason given
             return false;
+        }
         done += n;
     }
     return true;
@@ -202,6 +205,21 @@ static void keep_owner(int fd, const struct stat &old)
         return;
     // Neither: the file is this user's, as a new one would be, and that is
     // no reason to fail the write.
+}
+
+// Syncs the folder, so that the name the rename gave survives a crash. A
+// folder this user cannot open, or a file system that cannot sync one,
+// leaves nothing to do; errno tells of a failed sync.
+static bool sync_folder(const std::string &folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return true;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
 }
 
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
@@ -256,12 +274,25 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
         keep_owner(fd, st);
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
     int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    *err = std::strerror(ok ? errno : saved);
-    unlink(temp.c_str());
-    return false;
+    if (close(fd) != 0 && ok) {
+        // Some file systems (NFS) report a failed write only here.
+        saved = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        *err = std::strerror(saved);
+        unlink(temp.c_str());
+        return false;
+    }
+    if (!sync_folder(folder)) {
+        *err = std::string("written, but its folder could not be synced: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool finish_stdout(std::string *err)
