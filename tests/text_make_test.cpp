@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -370,6 +372,56 @@ TEST(Make, AReplacedFileKeepsItsOwnerAndGroup)
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A pseudo-terminal: name is the side a program writes to, master the side
+// that reads what reached it.
+struct Terminal {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string name;
+    Terminal()
+    {
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 && ptsname(master) != nullptr)
+            name = ptsname(master);
+    }
+    ~Terminal()
+    {
+        if (master >= 0)
+            close(master);
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+    std::string written() const
+    {
+        std::string got;
+        char buf[4096];
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);)
+            got.append(buf, n > 0 ? n : 0);
+        return got;
+    }
+};
+
+// A font's or a chart's bytes are no use on a terminal: refused, before
+// the source is read, and nothing reaches the terminal.
+TEST(Make, StandardOutputOnATerminalIsRefused)
+{
+    const std::string make_err = "fontx make: standard output: is a terminal; give OUT a file name, or redirect\n";
+    const std::pair<std::vector<std::string>, std::string> rows[] = {
+        {{"make", "demo.txt", "-"}, make_err},
+        {{"make", "missing.txt", "-"}, make_err},
+        {{"chart", "tiny.fon", "-"},
+         "fontx chart: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
+    };
+    for (const auto &row : rows) {
+        Terminal terminal;
+        if (terminal.name.empty())
+            GTEST_SKIP() << "no pseudo-terminal here";
+        Result r = fontx(row.first, "", terminal.name);
+        EXPECT_EQ(r.status, 1) << row.first[1];
+        EXPECT_EQ(r.err, row.second);
+        EXPECT_EQ(terminal.written(), "") << row.first[1];
+    }
 }
 
 /* ---- the round trip ---- */
