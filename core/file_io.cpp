@@ -16,11 +16,49 @@ bool write_all(int fd, const std::string &bytes)
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // no progress, and no reason given
             return false;
+        }
         done += n;
     }
     return true;
+}
+
+// The folder that holds path, as a path of its own.
+static std::string folder_of(const std::string &path)
+{
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Gives the temporary file the owner and group of the file it replaces,
+// which only root may; an ordinary user may still give it the group where
+// it is one of the user's own.
+static void keep_owner(int fd, const struct stat &old)
+{
+    if (fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0)
+        return;
+    // Neither: the file is this user's, as a new one would be, and that is
+    // no reason to fail the write.
+}
+
+// Syncs the folder, so that the name the rename gave survives a crash. A
+// folder this user cannot open, or a file system that cannot sync one,
+// leaves nothing to do; errno tells of a failed sync.
+static bool sync_folder(const std::string &folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return true;
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
 }
 
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
@@ -52,7 +90,11 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
         return false;
     }
 
-    std::string temp = target + ".XXXXXX";
+    // A short name of its own in the same folder, which a rename can move
+    // into place: OUT's name and a suffix would not fit where OUT's own
+    // name is near the longest a folder takes.
+    std::string folder = folder_of(target);
+    std::string temp = (folder == "/" ? "" : folder) + "/.fontx-XXXXXX";
     int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         // A missing folder says so plainly; otherwise the folder is at fault
@@ -66,14 +108,30 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
     mode_t mask = umask(0);
     umask(mask);
     mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+    // The owner first: a change of owner clears the set-user-ID bit.
+    if (exists)
+        keep_owner(fd, st);
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
     int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    *err = std::strerror(ok ? errno : saved);
-    unlink(temp.c_str());
-    return false;
+    if (close(fd) != 0 && ok) {
+        // Some file systems (NFS) report a failed write only here.
+        saved = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        *err = std::strerror(saved);
+        unlink(temp.c_str());
+        return false;
+    }
+    if (!sync_folder(folder)) {
+        *err = std::string("written, but its folder could not be synced: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool finish_stdout(std::string *err)

@@ -6,12 +6,16 @@
 
 #include <string>
 
-// Writes bytes to path through a temporary file beside it, renamed into
-// place only once everything is written and synced: a failed write leaves
-// no file and the old one, if any, as it was. A file replaced keeps its
-// mode; a symbolic link is written through, to what it points to; anything
-// that is not a regular file (a device, a pipe, a folder) is refused. Path -
-// writes to standard output.
+// Writes bytes to path through a temporary file of a short name of its own
+// in path's folder, renamed into place only once everything is written and
+// synced, and the folder synced after so that the new name survives a
+// crash: a failed write leaves no file and the old one, if any, as it was.
+// A file replaced keeps its mode, and its owner and group where this user
+// may give them (root; an ordinary user only a group of its own); a new
+// file gets 0666 less the umask. A symbolic link is written through, to
+// what it points to; anything that is not a regular file (a device, a pipe,
+// a folder) is refused. Path - writes to standard output. Where only the
+// sync of the folder fails, the new file is in place and err says so.
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err);
 
 // Writes all of bytes to fd, a write interrupted by a signal retried;

@@ -13,9 +13,12 @@ namespace {
 struct S_PNG_SINK {
     std::string *png;
     char error[128]; // libpng's message, copied: it may lie in a frame that
-                     // the longjmp leaves; or why the bytes could not be kept
+                     // the longjmp leaves
 };
 
+// Only ever called by libpng, from the frames of encode() down: what it
+// leaves by its longjmp is libpng's own C frames and this one, none with
+// anything to destroy.
 void on_error(png_structp p, png_const_charp message)
 {
     S_PNG_SINK *sink = static_cast<S_PNG_SINK *>(png_get_error_ptr(p));
@@ -25,15 +28,23 @@ void on_error(png_structp p, png_const_charp message)
 
 void on_warning(png_structp, png_const_charp) {}
 
+// Appends, and tells whether there was room: no exception may unwind into
+// libpng's C frames, nor a longjmp leave a catch handler.
+bool keep(std::string *png, png_const_bytep data, png_size_t length) noexcept
+{
+    try {
+        png->append(reinterpret_cast<const char *>(data), length);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 void on_write(png_structp p, png_bytep data, png_size_t length)
 {
     S_PNG_SINK *sink = static_cast<S_PNG_SINK *>(png_get_io_ptr(p));
-    try {
-        sink->png->append(reinterpret_cast<const char *>(data), length);
-    } catch (const std::bad_alloc &) {
-        std::snprintf(sink->error, sizeof sink->error, "out of memory");
-        png_longjmp(p, 1);
-    }
+    if (!keep(sink->png, data, length))
+        png_error(p, "out of memory"); // by way of on_error, which longjmps
 }
 
 void on_flush(png_structp) {}

@@ -7,6 +7,7 @@
 #include "verbs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,12 @@ int verb_make(int argc, char *argv[])
     if (status >= 0)
         return status;
     const std::string &source = a.operands[0], &out = a.operands[1];
+    // A font's bytes on a terminal are no use to anyone and can leave it
+    // in a mode that garbles what follows, as a chart's would.
+    if (out == "-" && isatty(1)) {
+        say("standard output", "is a terminal; give OUT a file name, or redirect");
+        return 1;
+    }
     if (same_file(source, out)) {
         say(out, "OUT is the source");
         return 2;

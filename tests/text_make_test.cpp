@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -325,6 +327,7 @@ TEST(Make, WritesTheFileAndReplacesAnOldOne)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/made.fon"), font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0})));
     EXPECT_EQ(files_starting("made.fon"), 1) << "no temporary file is left";
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
 }
 
 TEST(Make, AnErrorLeavesNoFileAndTheOldOneAsItWas)
@@ -366,7 +369,95 @@ TEST(Make, WritesThroughALinkAndNeverReplacesAPipe)
         ASSERT_EQ(lstat((dir + "/pipe").c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << verb << " left the pipe as it was";
     }
-    EXPECT_EQ(files_starting("pipe"), 1) << "no temporary file is left";
+    EXPECT_EQ(files_starting("pipe") + files_starting(".fontx-"), 1) << "no temporary file is left";
+}
+
+const std::string DEMO_FONT = font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0}));
+
+// Any name that the shell's > can write, up to the longest a folder takes:
+// the temporary file has a short name of its own, not OUT's and more.
+TEST(Make, WritesAndReplacesAFileOfTheLongestName)
+{
+    for (std::size_t length : {250, 255}) {
+        std::string name = std::string(length - 4, 'n') + ".fon";
+        for (const char *round : {"made", "replaced"}) {
+            Result r = fontx({"make", "demo.txt", name});
+            EXPECT_EQ(r.status, 0) << length << " bytes, " << round << ": " << r.err;
+            EXPECT_EQ(read_file(dir + "/" + name), DEMO_FONT) << length << " bytes, " << round;
+        }
+        unlink((dir + "/" + name).c_str());
+    }
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// Root replacing another user's file leaves it that user's, in its group,
+// with its mode.
+TEST(Make, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string path = dir + "/owned.fon";
+    ASSERT_TRUE(write_file(path, "old"));
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    Result r = fontx({"make", "demo.txt", "owned.fon"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(path), DEMO_FONT);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A pseudo-terminal: name is the side a program writes to, master the side
+// that reads what reached it.
+struct Terminal {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string name;
+    Terminal()
+    {
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 && ptsname(master) != nullptr)
+            name = ptsname(master);
+    }
+    ~Terminal()
+    {
+        if (master >= 0)
+            close(master);
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+    std::string written() const
+    {
+        std::string got;
+        char buf[4096];
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);)
+            got.append(buf, n > 0 ? n : 0);
+        return got;
+    }
+};
+
+// A font's or a chart's bytes are no use on a terminal: refused, before
+// the source is read, and nothing reaches the terminal.
+TEST(Make, StandardOutputOnATerminalIsRefused)
+{
+    const std::string make_err = "fontx make: standard output: is a terminal; give OUT a file name, or redirect\n";
+    const std::pair<std::vector<std::string>, std::string> rows[] = {
+        {{"make", "demo.txt", "-"}, make_err},
+        {{"make", "missing.txt", "-"}, make_err},
+        {{"chart", "tiny.fon", "-"},
+         "fontx chart: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
+    };
+    for (const auto &row : rows) {
+        Terminal terminal;
+        if (terminal.name.empty())
+            GTEST_SKIP() << "no pseudo-terminal here";
+        Result r = fontx(row.first, "", terminal.name);
+        EXPECT_EQ(r.status, 1) << row.first[1];
+        EXPECT_EQ(r.err, row.second);
+        EXPECT_EQ(terminal.written(), "") << row.first[1];
+    }
 }
 
 /* ---- the round trip ---- */
