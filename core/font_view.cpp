@@ -67,7 +67,9 @@ bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, st
 void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view)
 {
     std::size_t size = reading == READ_AS_GLYPHPEEK && file.size() > IMAGE_SIZE ? IMAGE_SIZE : file.size();
-    std::size_t room = reading == READ_AS_GLYPHPEEK ? IMAGE_SIZE : size < HEADER_MAX ? HEADER_MAX : size;
+    // No more room than the header needs: a reading past the bytes it owns
+    // then reads past the buffer, where a memory checker sees it.
+    std::size_t room = size < HEADER_MAX ? HEADER_MAX : size;
     view->path.clear();
     if (!bytes_alloc(&view->bytes, room))
         throw std::bad_alloc();

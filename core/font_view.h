@@ -33,7 +33,8 @@ struct S_FONT_VIEW {
 bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, std::string *err);
 
 // A view of a file's bytes already in memory: the tests, the fuzz targets,
-// and the fonts a program carries.
+// and the fonts a program carries. Its buffer holds the bytes, and zeros
+// up to HEADER_MAX where they are fewer.
 void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view);
 
 // The encoding a font's codes are read in where none is named: UCS-2BE

@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const uint8_t *typed = font + font_len;
     std::size_t ntyped = data + size - typed;
 
-    // A view as main opens one: the 1 MiB image, zeroed past the file. The
-    // report may read the zeros up to the end of the block table, the
-    // viewer nothing but the bytes of the file.
+    // A view of the file, its image no larger than it must be, zeroed past
+    // the file as main's is. The report may read the zeros up to the end
+    // of the block table, the viewer nothing but the bytes of the file.
     static S_FONT_VIEW view;
     view_of_bytes(std::string(reinterpret_cast<const char *>(font), font_len), READ_AS_GLYPHPEEK, &view);
     take_header(view.image());
