@@ -344,53 +344,62 @@ unsigned char *row_out(S_TEXT_READER *r)
            r->rows * r->row_size;
 }
 
-// One row of the open glyph, from p (its first dot) to e.
-std::string take_row(S_TEXT_READER *s, const char *p, const char *e)
+// Sets the message of a fault; false, for the caller to return.
+bool fail(std::string *err, std::string message)
+{
+    *err = std::move(message);
+    return false;
+}
+
+// One row of the open glyph, from p (its first dot) to e; false with the
+// message where it is not one. Rows are most lines of a source: their
+// reading makes no string but for a fault.
+bool take_row(S_TEXT_READER *s, const char *p, const char *e, std::string *err)
 {
     if (s->ordinal < 0)
-        return "a row before the first glyph";
+        return fail(err, "a row before the first glyph");
     if (s->rows == s->font.height)
-        return "glyph " + code_text(*s, s->code) + " has more than " + count(s->font.height, "row");
+        return fail(err, "glyph " + code_text(*s, s->code) + " has more than " + count(s->font.height, "row"));
     unsigned char *out = row_out(s);
     int width = s->font.width, padding = s->row_size * 8 - width;
     if (e - p < width)
-        return row_error(*s, p, e);
+        return fail(err, row_error(*s, p, e));
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         int bits = dots8(p + x);
         if (bits < 0)
-            return row_error(*s, p, e);
+            return fail(err, row_error(*s, p, e));
         out[x / 8] = static_cast<unsigned char>(bits);
     }
     int last = 0;
     for (int i = x; i < width; i++) {
         int d = dot(p[i]);
         if (d < 0)
-            return row_error(*s, p, e);
+            return fail(err, row_error(*s, p, e));
         last |= d << (7 - i % 8);
     }
     const char *q = p + width;
     if (q < e && dot(*q) >= 0)
-        return row_error(*s, p, e);
+        return fail(err, row_error(*s, p, e));
     if (q < e && *q == '|') {
         if (padding == 0)
-            return "row: a width of " + std::to_string(width) + " has no padding bits";
+            return fail(err, "row: a width of " + std::to_string(width) + " has no padding bits");
         long run = dot_run(++q, e);
         const char *after = q + run;
         if (after < e && !blank(*after) && *after != ';')
-            return "row: column " + std::to_string(after - p + 1) + " is not # or .";
+            return fail(err, "row: column " + std::to_string(after - p + 1) + " is not # or .");
         if (run != padding)
-            return "row: " + count(run, "padding dot") + ", not " + std::to_string(padding);
+            return fail(err, "row: " + count(run, "padding dot") + ", not " + std::to_string(padding));
         for (int i = 0; i < padding; i++)
             last |= dot(q[i]) << (padding - 1 - i);
         q += padding;
     }
     if (!at_end(q, e))
-        return "row: column " + std::to_string(skip_blanks(q, e) - p + 1) + " is not # or .";
+        return fail(err, "row: column " + std::to_string(skip_blanks(q, e) - p + 1) + " is not # or .");
     if (padding != 0)
         out[s->row_size - 1] = static_cast<unsigned char>(last);
     s->rows++;
-    return "";
+    return true;
 }
 
 // A word of the source as a message can show it: control bytes and bytes
@@ -406,16 +415,9 @@ std::string shown_word(const std::string &w)
     return w.size() > 40 ? out + "..." : out;
 }
 
-// One line of the source, p to e without its line feed.
-std::string take_line(S_TEXT_READER *s, const char *p, const char *e, long long line, long long *error_line)
+// A line of the source that is not a row: p at its first word, e at its end.
+std::string take_directive(S_TEXT_READER *s, const char *p, const char *e, long long line, long long *error_line)
 {
-    if (e > p && e[-1] == '\r')
-        e--;
-    p = skip_blanks(p, e);
-    if (p == e || *p == ';')
-        return "";
-    if (*p == '#' || *p == '.')
-        return take_row(s, p, e);
     std::string directive = next_word(&p, e);
     if (directive == "glyph")
         return take_glyph(s, p, e, line, error_line);
@@ -433,6 +435,22 @@ std::string take_line(S_TEXT_READER *s, const char *p, const char *e, long long 
     if (line == 1 && directive.compare(0, 6, "FONTX2") == 0)
         return "a FONTX file, not the text of one (fontx text writes that)";
     return "unknown directive '" + shown_word(directive) + "'";
+}
+
+// One line of the source, p to e without its line feed; false with the
+// message where it is at fault.
+bool take_line(S_TEXT_READER *s, const char *p, const char *e, long long line, long long *error_line,
+               std::string *error)
+{
+    if (e > p && e[-1] == '\r')
+        e--;
+    p = skip_blanks(p, e);
+    if (p == e || *p == ';')
+        return true;
+    if (*p == '#' || *p == '.')
+        return take_row(s, p, e, error);
+    *error = take_directive(s, p, e, line, error_line);
+    return error->empty();
 }
 
 // The glyphs of a source without blocks, put in the order of their codes.
@@ -462,8 +480,7 @@ bool text_reader_take(S_TEXT_READER *r, const char *text, std::size_t size, long
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
         const char *e = nl != nullptr ? nl : end;
         *error_line = r->line;
-        *error = take_line(r, p, e, r->line, error_line);
-        if (!error->empty())
+        if (!take_line(r, p, e, r->line, error_line, error))
             return false;
         p = e + (nl != nullptr);
     }
