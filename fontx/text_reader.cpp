@@ -354,48 +354,79 @@ bool fail(std::string *err, std::string message)
 // One row of the open glyph, from p (its first dot) to e; false with the
 // message where it is not one. Rows are most lines of a source: their
 // reading makes no string but for a fault.
-bool take_row(S_TEXT_READER *s, const char *p, const char *e, std::string *err)
+// What is wrong with a row, for its message: made apart from the reading,
+// so that the reading of the many rows that are right carries none of it.
+enum S_ROW_FAULT {
+    ROW_BEFORE_GLYPH, ROW_TOO_MANY, ROW_DOTS, ROW_NO_PADDING, ROW_NOT_DOT, ROW_PADDING_COUNT,
+};
+
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+bool row_fault(std::string *err, const S_TEXT_READER &s, const char *p, const char *e, S_ROW_FAULT fault, long n = 0)
+{
+    switch (fault) {
+    case ROW_BEFORE_GLYPH:
+        return fail(err, "a row before the first glyph");
+    case ROW_TOO_MANY:
+        return fail(err, "glyph " + code_text(s, s.code) + " has more than " + count(s.font.height, "row"));
+    case ROW_DOTS:
+        return fail(err, row_error(s, p, e));
+    case ROW_NO_PADDING:
+        return fail(err, "row: a width of " + std::to_string(s.font.width) + " has no padding bits");
+    case ROW_NOT_DOT:
+        return fail(err, "row: column " + std::to_string(n) + " is not # or .");
+    case ROW_PADDING_COUNT:
+        return fail(err, "row: " + count(n, "padding dot") + ", not " + std::to_string(s.row_size * 8 - s.font.width));
+    }
+    return false;
+}
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool take_row(S_TEXT_READER *s, const char *p, const char *e, std::string *err)
 {
     if (s->ordinal < 0)
-        return fail(err, "a row before the first glyph");
+        return row_fault(err, *s, p, e, ROW_BEFORE_GLYPH);
     if (s->rows == s->font.height)
-        return fail(err, "glyph " + code_text(*s, s->code) + " has more than " + count(s->font.height, "row"));
+        return row_fault(err, *s, p, e, ROW_TOO_MANY);
     unsigned char *out = row_out(s);
     int width = s->font.width, padding = s->row_size * 8 - width;
     if (e - p < width)
-        return fail(err, row_error(*s, p, e));
+        return row_fault(err, *s, p, e, ROW_DOTS);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         int bits = dots8(p + x);
         if (bits < 0)
-            return fail(err, row_error(*s, p, e));
+            return row_fault(err, *s, p, e, ROW_DOTS);
         out[x / 8] = static_cast<unsigned char>(bits);
     }
     int last = 0;
     for (int i = x; i < width; i++) {
         int d = dot(p[i]);
         if (d < 0)
-            return fail(err, row_error(*s, p, e));
+            return row_fault(err, *s, p, e, ROW_DOTS);
         last |= d << (7 - i % 8);
     }
     const char *q = p + width;
     if (q < e && dot(*q) >= 0)
-        return fail(err, row_error(*s, p, e));
+        return row_fault(err, *s, p, e, ROW_DOTS);
     if (q < e && *q == '|') {
         if (padding == 0)
-            return fail(err, "row: a width of " + std::to_string(width) + " has no padding bits");
+            return row_fault(err, *s, p, e, ROW_NO_PADDING);
         long run = dot_run(++q, e);
         const char *after = q + run;
         if (after < e && !blank(*after) && *after != ';')
-            return fail(err, "row: column " + std::to_string(after - p + 1) + " is not # or .");
+            return row_fault(err, *s, p, e, ROW_NOT_DOT, after - p + 1);
         if (run != padding)
-            return fail(err, "row: " + count(run, "padding dot") + ", not " + std::to_string(padding));
+            return row_fault(err, *s, p, e, ROW_PADDING_COUNT, run);
         for (int i = 0; i < padding; i++)
             last |= dot(q[i]) << (padding - 1 - i);
         q += padding;
     }
     if (!at_end(q, e))
-        return fail(err, "row: column " + std::to_string(skip_blanks(q, e) - p + 1) + " is not # or .");
+        return row_fault(err, *s, p, e, ROW_NOT_DOT, skip_blanks(q, e) - p + 1);
     if (padding != 0)
         out[s->row_size - 1] = static_cast<unsigned char>(last);
     s->rows++;
@@ -475,8 +506,18 @@ bool text_reader_take(S_TEXT_READER *r, const char *text, std::size_t size, long
     const char *p = text, *end = p + size;
     if (r->line == 0 && size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) // a byte order mark some editors write
         p += 3;
+    const int width = r->font.width;
     while (p < end) {
         r->line++;
+        // Most lines are rows, width dots and a line feed: where the line
+        // feed stands right after the dots, the row is taken without looking
+        // for it. Any other line, and a row at fault, is taken as a line
+        // whose end is looked for, so that its message is the same.
+        if (r->ordinal >= 0 && end - p > width && p[width] == '\n' && (*p == '#' || *p == '.') &&
+            take_row(r, p, p + width, error)) {
+            p += width + 1;
+            continue;
+        }
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
         const char *e = nl != nullptr ? nl : end;
         *error_line = r->line;
