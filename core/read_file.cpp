@@ -35,28 +35,25 @@ S_BYTES &S_BYTES::operator=(S_BYTES &&other) noexcept
     return *this;
 }
 
-// Maps the pages of a large buffer before the read fills it: touched one
-// at a time, a 32 MiB font costs 8,192 page faults, more than all the rest
-// of a verb's work. Large pages, where the kernel has them, cut the count
-// again. Where the kernel cannot, the faults happen as before.
-static void prefault(unsigned char *from, std::size_t len)
+// A buffer of room bytes for a read to fill, its bytes not yet zero. A large
+// one is made of large pages, mapped at once, where the kernel has them:
+// touched a small page at a time, a 32 MiB font costs 8,192 page faults
+// and as many pages zeroed, more than all the rest of a verb's work.
+static unsigned char *room_for_read(std::size_t room)
 {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    long page = sysconf(_SC_PAGESIZE);
-    if (page <= 0 || len < 64 * static_cast<std::size_t>(page))
-        return;
-    std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
-    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + len) / page * page;
-    if (end <= start)
-        return;
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+    const std::size_t LARGE_PAGE = 2u << 20;
+    if (room >= LARGE_PAGE) {
+        std::size_t whole = (room + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+        void *p = nullptr;
+        if (posix_memalign(&p, LARGE_PAGE, whole) == 0) {
+            madvise(p, whole, MADV_HUGEPAGE);
+            madvise(p, whole, MADV_POPULATE_WRITE);
+            return static_cast<unsigned char *>(p);
+        }
+    }
 #endif
-    madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)from;
-    (void)len;
-#endif
+    return static_cast<unsigned char *>(std::malloc(room > 0 ? room : 1));
 }
 
 bool bytes_alloc(S_BYTES *b, std::size_t room)
@@ -68,7 +65,7 @@ bool bytes_alloc(S_BYTES *b, std::size_t room)
     return b->data != nullptr;
 }
 
-// Makes room for at least room bytes, zero past size.
+// Makes room for at least room bytes; what lies past size is not yet zero.
 static bool bytes_grow(S_BYTES *b, std::size_t room)
 {
     if (room <= b->room)
@@ -76,7 +73,6 @@ static bool bytes_grow(S_BYTES *b, std::size_t room)
     unsigned char *p = static_cast<unsigned char *>(std::realloc(b->data, room));
     if (p == nullptr)
         return false;
-    std::memset(p + b->room, 0, room - b->room);
     b->data = p;
     b->room = room;
     return true;
@@ -127,12 +123,16 @@ bool read_whole(const std::string &path, std::size_t max, std::size_t min_room, 
     // byte more to see its end. A pipe's buffer doubles, so that taking it
     // costs time in proportion to its length.
     std::size_t first = regular && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
-    if (!bytes_alloc(bytes, first < min_room ? min_room : first)) {
+    S_BYTES fresh;
+    *bytes = std::move(fresh);
+    bytes->room = first < min_room ? min_room : first;
+    bytes->data = room_for_read(bytes->room);
+    if (bytes->data == nullptr) {
+        bytes->room = 0;
         *err = std::strerror(ENOMEM);
         close_stream(fp);
         return false;
     }
-    prefault(bytes->data, bytes->room);
     bool ok = true;
     for (;;) {
         if (bytes->size == bytes->room && !bytes_grow(bytes, 2 * bytes->room)) {
@@ -161,6 +161,8 @@ bool read_whole(const std::string &path, std::size_t max, std::size_t min_room, 
         *err = std::strerror(ENOMEM);
         ok = false;
     }
+    if (ok)
+        std::memset(bytes->data + bytes->size, 0, bytes->room - bytes->size);
     return ok;
 }
 
