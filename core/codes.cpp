@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-static int hex_value(char c)
+int hex_value(char c)
 {
     return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
@@ -38,6 +38,11 @@ std::string hex_digits(unsigned long value, int digits, bool upper)
         value >>= 4;
     }
     return std::string(d, end);
+}
+
+std::string counted(unsigned long long n, const char *what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 std::string code_text(const S_LAYOUT &l, unsigned long code)

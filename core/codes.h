@@ -21,9 +21,15 @@ enum S_HEX {
 // and no number of digits can overflow: above max is HEX_TOO_LARGE.
 S_HEX parse_hex(const std::string &text, unsigned long max, bool prefix_0x, unsigned long *value);
 
+// The value of one hexadecimal digit (either case), or -1.
+int hex_value(char c);
+
 // value as digits hexadecimal digits at least (more where it needs them),
 // in upper or lower case, without a prefix.
 std::string hex_digits(unsigned long value, int digits, bool upper);
+
+// A count and what it counts, as messages write them: "1 glyph", "2 glyphs".
+std::string counted(unsigned long long n, const char *what);
 
 // A code as messages write it: 0x41 in a single-byte font, 0x0041 in a
 // double-byte one.

@@ -1,5 +1,7 @@
 #include "encoding.h"
 
+#include "codes.h"
+
 #include <cctype>
 #include <cerrno>
 
@@ -144,17 +146,16 @@ std::string char_of_code(S_CODEC *c, unsigned long code)
     return "";
 }
 
-// Whether the one character utf8 is a control character: C0, DEL or C1.
-static bool is_control(const std::string &utf8)
-{
-    unsigned char b0 = utf8.empty() ? 0 : utf8[0], b1 = utf8.size() < 2 ? 0 : utf8[1];
-    return b0 < 0x20 || b0 == 0x7F || (b0 == 0xC2 && b1 < 0xA0);
-}
-
 std::string face_of_code(S_CODEC *c, unsigned long code)
 {
     std::string utf8 = char_of_code(c, code);
-    return is_control(utf8) ? "" : utf8;
+    return has_face(utf8) ? utf8 : "";
+}
+
+bool utf8_of_text(S_CODEC *c, const std::string &bytes, std::string *utf8)
+{
+    bool incomplete;
+    return convert(c->to_utf8, bytes.data(), bytes.size(), utf8, &incomplete);
 }
 
 bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)

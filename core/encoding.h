@@ -16,9 +16,10 @@ struct S_CODEC {
 
 // Opens both directions; false with a message in err for an encoding that
 // iconv does not know, and for one that keeps a state from one character
-// to the next, where a code alone has no one character: UTF-16 and UTF-32
-// with their byte order marks, UCS-2 and UCS-4 in the machine's or a mark's
-// byte order, UTF-7 and ISO-2022-* with their shifts.
+// to the next, where a code alone has no one character: UTF-16, UTF-32,
+// UCS-2 and UCS-4 under the names that read a byte order mark, UTF-7 and
+// ISO-2022-* with their shifts. (Names of the machine's own order that keep
+// no state, such as WCHAR_T, open.)
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err);
 void codec_close(S_CODEC *c);
 
@@ -30,13 +31,17 @@ void codec_close(S_CODEC *c);
 std::string char_of_code(S_CODEC *c, unsigned long code);
 
 // The character of code as fontx prints it: char_of_code's, but "" for a
-// control character (C0, DEL, C1), which has no face and would break a line
-// or a column.
+// character without a face (see has_face), which would break a line or a
+// column.
 std::string face_of_code(S_CODEC *c, unsigned long code);
 
 // The faces of the codes first to last, face_of_code's for each, into
 // faces[0] to faces[last - first].
 void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces);
+
+// The UTF-8 of text in the encoding, several characters at once; false
+// where the bytes are not all characters of it.
+bool utf8_of_text(S_CODEC *c, const std::string &bytes, std::string *utf8);
 
 // The code of the one UTF-8 character in utf8, or false where the encoding
 // has no such character.

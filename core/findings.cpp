@@ -16,11 +16,6 @@ std::string num(unsigned long long n) { return std::to_string(n); }
 
 std::string hex(unsigned long long n) { return "0x" + hex_digits(static_cast<unsigned long>(n), 1, true); }
 
-// "1 glyph" / "3 glyphs"
-std::string count(unsigned long long n, const char *what)
-{
-    return num(n) + " " + what + (n == 1 ? "" : "s");
-}
 
 std::string block_text(const unsigned char *image, const S_LAYOUT &l, long i)
 {
@@ -46,7 +41,7 @@ struct S_TALLY {
     }
     std::string text() const
     {
-        return n == 1 ? first : first + " (and " + count(n - 1, "more block") + " like it)";
+        return n == 1 ? first : first + " (and " + counted(n - 1, "more block") + " like it)";
     }
 };
 
@@ -116,17 +111,17 @@ void size_faults(const unsigned char *image, std::size_t size, const S_LAYOUT &l
     unsigned long long end = l.start_offset + static_cast<unsigned long long>(l.nglyphs) * l.glyph_bytes;
     if (size < end) {
         long whole = l.glyph_bytes == 0 ? l.nglyphs : static_cast<long>((size - l.start_offset) / l.glyph_bytes);
-        out->push_back({FINDING_FAULT, "the file ends " + count(end - size, "byte") + " short of its last glyph: " +
-                                           num(l.nglyphs - whole) + " of " + count(l.nglyphs, "glyph") +
+        out->push_back({FINDING_FAULT, "the file ends " + counted(end - size, "byte") + " short of its last glyph: " +
+                                           num(l.nglyphs - whole) + " of " + counted(l.nglyphs, "glyph") +
                                            " missing, from " + glyph_text(image, l, whole) + " on"});
     } else if (l.count_repaired) {
         unsigned long long written = end_with_blocks(image, l, l.tnum);
         out->push_back({FINDING_FAULT, "the block count says " + num(l.tnum) + ", but " + num(l.nblocks) +
                                            " blocks fit the file exactly: the count overflowed its one byte"
                                            " (read as written, " +
-                                           count(size - written, "byte") + " lie beyond the last glyph)"});
+                                           counted(size - written, "byte") + " lie beyond the last glyph)"});
     } else if (size > end) {
-        out->push_back({FINDING_FAULT, count(size - end, "byte") + " beyond the last glyph, from offset " +
+        out->push_back({FINDING_FAULT, counted(size - end, "byte") + " beyond the last glyph, from offset " +
                                            hex(end)});
     }
 }
@@ -148,11 +143,11 @@ void padding_faults(const unsigned char *image, const S_LAYOUT &l, std::vector<S
             }
     }
     if (set == 1)
-        out->push_back({FINDING_FAULT, "1 glyph has padding bits set beyond its " + count(width, "dot") +
+        out->push_back({FINDING_FAULT, "1 glyph has padding bits set beyond its " + counted(width, "dot") +
                                            " of width: " + glyph_text(image, l, first)});
     else if (set > 1)
         out->push_back({FINDING_FAULT, num(set) + " glyphs have padding bits set beyond their " +
-                                           count(width, "dot") + " of width, the first of them " +
+                                           counted(width, "dot") + " of width, the first of them " +
                                            glyph_text(image, l, first)});
 }
 
@@ -162,8 +157,8 @@ void glyphpeek_notes(const unsigned char *image, const S_LAYOUT &l, std::vector<
         out->push_back({FINDING_NOTE, "glyphpeek reads every file as double-byte: this single-byte font's "
                                       "glyphs come out shifted there"});
     if (l.count_repaired)
-        out->push_back({FINDING_NOTE, "glyphpeek reads the block count as written, " + num(l.tnum) + " blocks of " +
-                                          num(l.nblocks) + ": its ordinals draw other glyphs than these"});
+        out->push_back({FINDING_NOTE, "glyphpeek reads the block count as written, " + counted(l.tnum, "block") +
+                                          " of " + num(l.nblocks) + ": its ordinals draw other glyphs than these"});
     if (l.glyph_bytes > 0 && l.start_offset < IMAGE_SIZE) {
         long beyond = static_cast<long>((IMAGE_SIZE - l.start_offset) / l.glyph_bytes);
         if (beyond < l.nglyphs && glyph_in_file(l, beyond))
@@ -199,7 +194,7 @@ std::string not_a_font(const S_FONT_VIEW &v)
         return "the file ends before its block count, after " + num(size) + " bytes";
     if (!l.single_byte && size < l.start_offset)
         return "the file ends inside its block table, after " + num((size - BLOCKS_OFFSET) / 4) + " of its " +
-               count(l.nblocks, "block");
+               counted(l.nblocks, "block");
     return "";
 }
 
@@ -236,7 +231,7 @@ std::string font_summary(const S_FONT_VIEW &v)
     const unsigned char *image = v.image();
     std::size_t size = v.bytes.size;
     const S_LAYOUT &l = v.layout;
-    std::string out = count(size, "byte");
+    std::string out = counted(size, "byte");
     if (size <= CODE_TYPE_OFFSET || std::memcmp(image, SIGNATURE, SIGNATURE_LEN) != 0)
         return out;
     int code_type = image[CODE_TYPE_OFFSET];
@@ -250,6 +245,6 @@ std::string font_summary(const S_FONT_VIEW &v)
         return out + "code type " + num(code_type);
     if (!l.single_byte && size < l.start_offset)
         return out;
-    out += ", " + count(l.nblocks, "block") + ", " + count(l.nglyphs, "glyph");
+    out += ", " + counted(l.nblocks, "block") + ", " + counted(l.nglyphs, "glyph");
     return v.unicode_coded ? out + ", codes read as Unicode (UCS-2BE): one is below 0x8140" : out;
 }

@@ -36,7 +36,7 @@ bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, st
     if (reading == READ_BY_CODE_TYPE) {
         if (!read_whole(path, FONTX_MAX_FILE, HEADER_MAX, &view->bytes, err)) {
             if (err->compare(0, 12, "larger than ") == 0)
-                *err += ": not a FONTX file";
+                *err = "larger than the " + std::to_string(FONTX_MAX_FILE >> 20) + " MiB fontx reads";
             return false;
         }
         take_view(reading, view);

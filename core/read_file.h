@@ -1,5 +1,6 @@
 // Reading files whole or a piece at a time, through the C library's streams
-// alone, so that every program and every platform reads them one way. Path
+// and stat(2), which MinGW has too, so that every program and every
+// platform reads them one way. Path
 // - is standard input. Errors come back as text; nothing here prints or
 // exits.
 #ifndef GLYPHPEEK_READ_FILE_H

@@ -38,10 +38,6 @@ std::string next_word(const char **p, const char *e)
     return std::string(s, q);
 }
 
-int hex_digit(char c)
-{
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
 
 // A code in hexadecimal, 0x optional; anything above 16 bits comes back as
 // 0x10000, for the message that says so.
@@ -68,11 +64,6 @@ bool parse_dots(const std::string &w, int *n)
     return true;
 }
 
-// "1 row", "2 rows".
-std::string count(long n, const char *what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
 
 std::string hex(unsigned long v, int digits) { return hex_digits(v, digits, false); }
 
@@ -88,8 +79,11 @@ std::string size_check(const S_TEXT_READER &s)
 {
     if (s.font.width == 0)
         return "";
-    std::size_t size =
-        table_bytes(s) + static_cast<std::size_t>(s.nglyphs) * row_bytes(s.font.width) * s.font.height;
+    // In 64 bits: 255 blocks of 65,536 glyphs of 8,160 bytes overflow a
+    // 32-bit size long before the limit is checked.
+    unsigned long long size = table_bytes(s) + static_cast<unsigned long long>(s.nglyphs) *
+                                                   static_cast<unsigned long long>(row_bytes(s.font.width)) *
+                                                   s.font.height;
     if (size > FONTX_MAX_FILE)
         return "the font would be " + std::to_string(size) + " bytes, more than the " +
                std::to_string(FONTX_MAX_FILE >> 20) + " MiB that fontx reads";
@@ -123,7 +117,7 @@ std::string take_name(S_TEXT_READER *s, const char *p, const char *e)
             if (p < e && (*p == '\\' || *p == '"')) {
                 c = *p++;
             } else if (p < e && *p == 'x') {
-                int hi = p + 1 < e ? hex_digit(p[1]) : -1, lo = p + 2 < e ? hex_digit(p[2]) : -1;
+                int hi = p + 1 < e ? hex_value(p[1]) : -1, lo = p + 2 < e ? hex_value(p[2]) : -1;
                 if (hi < 0 || lo < 0)
                     return "name: \\x wants two hexadecimal digits";
                 c = static_cast<unsigned char>(hi << 4 | lo);
@@ -184,7 +178,7 @@ std::string take_block(S_TEXT_READER *s, const char *p, const char *e)
     if (first > 0xFFFF || last > 0xFFFF)
         return "code " + (first > 0xFFFF ? w1 : w2) + " is beyond 16 bits";
     if (static_cast<long>(s->font.blocks.size()) == MAX_BLOCKS)
-        return "more than 255 blocks";
+        return "more than 255 blocks: leave the block lines out, and the blocks are made from the glyphs' codes";
     s->font.blocks.emplace_back(first, last);
     s->font.blocks_given = true;
     s->nglyphs += block_glyphs(first, last);
@@ -261,7 +255,7 @@ std::string end_glyph(const S_TEXT_READER &s, long long *line)
     if (s.ordinal < 0 || s.rows == s.font.height)
         return "";
     *line = s.glyph_line;
-    return "glyph " + code_text(s, s.code) + " has " + count(s.rows, "row") + ", not " +
+    return "glyph " + code_text(s, s.code) + " has " + counted(s.rows, "row") + ", not " +
            std::to_string(s.font.height);
 }
 
@@ -333,7 +327,7 @@ std::string row_error(const S_TEXT_READER &s, const char *row, const char *e)
     long run = dot_run(row, e);
     const char *after = row + run;
     if (run != s.font.width && (after == e || blank(*after) || *after == ';' || *after == '|'))
-        return "a row of " + count(run, "dot") + ", not " + std::to_string(s.font.width);
+        return "a row of " + counted(run, "dot") + ", not " + std::to_string(s.font.width);
     return "row: column " + std::to_string(after - row + 1) + " is not # or .";
 }
 
@@ -369,7 +363,7 @@ bool row_fault(std::string *err, const S_TEXT_READER &s, const char *p, const ch
     case ROW_BEFORE_GLYPH:
         return fail(err, "a row before the first glyph");
     case ROW_TOO_MANY:
-        return fail(err, "glyph " + code_text(s, s.code) + " has more than " + count(s.font.height, "row"));
+        return fail(err, "glyph " + code_text(s, s.code) + " has more than " + counted(s.font.height, "row"));
     case ROW_DOTS:
         return fail(err, row_error(s, p, e));
     case ROW_NO_PADDING:
@@ -377,7 +371,7 @@ bool row_fault(std::string *err, const S_TEXT_READER &s, const char *p, const ch
     case ROW_NOT_DOT:
         return fail(err, "row: column " + std::to_string(n) + " is not # or .");
     case ROW_PADDING_COUNT:
-        return fail(err, "row: " + count(n, "padding dot") + ", not " + std::to_string(s.row_size * 8 - s.font.width));
+        return fail(err, "row: " + counted(n, "padding dot") + ", not " + std::to_string(s.row_size * 8 - s.font.width));
     }
     return false;
 }
@@ -433,17 +427,11 @@ inline bool take_row(S_TEXT_READER *s, const char *p, const char *e, std::string
     return true;
 }
 
-// A word of the source as a message can show it: control bytes and bytes
-// beyond ASCII as \xHH, so that no message sends a terminal an escape
-// sequence, and at most 40 bytes of it.
+// A word of the source as a message can show it (see escaped), at most 40
+// bytes of it.
 std::string shown_word(const std::string &w)
 {
-    std::string out;
-    for (std::size_t i = 0; i < w.size() && i < 40; i++) {
-        unsigned char c = w[i];
-        out += c >= 0x20 && c <= 0x7E ? std::string(1, static_cast<char>(c)) : "\\x" + hex(c, 2);
-    }
-    return w.size() > 40 ? out + "..." : out;
+    return w.size() > 40 ? escaped(w.substr(0, 40), false) + "..." : escaped(w, false);
 }
 
 // A line of the source that is not a row: p at its first word, e at its end.

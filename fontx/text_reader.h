@@ -20,7 +20,7 @@
 //   glyph 824f          the glyph for that code, followed by its rows
 //   ..##..##            one row per line, height of them: # an inked dot,
 //                       . a blank one, exactly width of them
-//   ..##|###            then, only where the width is not a multiple of 8,
+//   ..##.|###           then, only where the width is not a multiple of 8,
 //                       optionally | and the row's padding bits, as many
 //                       as fill the last byte (left out: blank)
 // A glyph the source does not give is blank. Where blocks overlap, a code

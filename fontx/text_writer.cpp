@@ -44,15 +44,8 @@ std::string name_comment(const unsigned char *field, S_CODEC *codec)
         plain = plain && field[i] >= 0x20 && field[i] <= 0x7E;
     if (plain || codec == nullptr)
         return "";
-    char in[NAME_LEN], out[NAME_LEN * 4 + 8];
-    std::memcpy(in, field, len);
-    char *src = in, *dst = out;
-    std::size_t inleft = len, outleft = sizeof out;
-    bool ok = iconv(codec->to_utf8, &src, &inleft, &dst, &outleft) != static_cast<std::size_t>(-1) &&
-              iconv(codec->to_utf8, nullptr, nullptr, &dst, &outleft) != static_cast<std::size_t>(-1);
-    iconv(codec->to_utf8, nullptr, nullptr, nullptr, nullptr);
-    std::string utf8(out, dst - out);
-    if (!ok)
+    std::string utf8;
+    if (!utf8_of_text(codec, std::string(reinterpret_cast<const char *>(field), len), &utf8))
         return "";
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t n = utf8_length(utf8, at);
@@ -196,8 +189,10 @@ bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, voi
         }
     }
     out.flush(true);
-    std::size_t end = l.start_offset + static_cast<std::size_t>(l.nglyphs) * glyph_bytes;
-    losses->bytes_beyond = l.size > end ? l.size - end : 0;
+    // In 64 bits: a short file's blocks may announce far more than a
+    // 32-bit size holds.
+    unsigned long long end = l.start_offset + static_cast<unsigned long long>(l.nglyphs) * glyph_bytes;
+    losses->bytes_beyond = l.size > end ? static_cast<std::size_t>(l.size - end) : 0;
     losses->count_repaired = l.count_repaired;
     return out.ok;
 }

@@ -52,7 +52,7 @@ int verb_text(int argc, char *argv[])
 
     // What it left out or made up.
     if (losses.count_repaired)
-        say(font, "the text lists all " + std::to_string(l.nblocks) + " blocks, and fontx make takes at most 255");
+        say(font, "the text lists all " + std::to_string(l.nblocks) + " blocks, and fontx make takes at most 255: without the block lines, it makes them from the glyphs' codes");
     if (losses.glyphs_missing > 0) {
         say(font, "the file ends " + std::to_string(losses.glyphs_missing) + " glyph" +
                   (losses.glyphs_missing == 1 ? "" : "s") + " short, from code " +

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,19 @@ static int start_tool(char *argv[], pid_t *pid)
         std::perror("glyphpeek-utf8: pipe");
         return -1;
     }
+    // With standard output closed, the pipe could take descriptor 1 itself,
+    // and the child would close its own output as it set it up: both ends
+    // go above the standard three first.
+    for (int &fd : fds)
+        if (fd <= 2) {
+            int above = fcntl(fd, F_DUPFD, 3);
+            if (above < 0) {
+                std::perror("glyphpeek-utf8: pipe");
+                return -1;
+            }
+            close(fd);
+            fd = above;
+        }
     *pid = fork();
     if (*pid < 0) {
         std::perror("glyphpeek-utf8: fork");

@@ -464,7 +464,7 @@ TEST(OpenFont, WholeFilesZeroPaddedAndNoneFarTooLarge)
     EXPECT_EQ(v.layout.size, 2u << 20);
     ASSERT_EQ(ftruncate(fd, FONTX_MAX_FILE + 1), 0);
     EXPECT_FALSE(open_font(path, READ_BY_CODE_TYPE, &v, &err));
-    EXPECT_EQ(err, "larger than 64 MiB: not a FONTX file");
+    EXPECT_EQ(err, "larger than the 64 MiB fontx reads");
     close(fd);
     unlink(path);
 

@@ -122,7 +122,7 @@ TEST(FontFromText, ErrorsNameTheLine)
     } cases[] = {
         {"size 8 2\nfoo 1\n", 2, "unknown directive 'foo'"},
         {"size 8 2\nSize 8 2\n", 2, "unknown directive 'Size'"},
-        {"size 8 2\n\x1b[2J\xE3\x81\x82\n", 2, "unknown directive '\\x1b[2J\\xe3\\x81\\x82'"},
+        {"size 8 2\n\x1b[2J\xE3\x81\x82\n", 2, "unknown directive '\\x1B[2J\\xE3\\x81\\x82'"},
         {std::string(50, 'x'), 1, "unknown directive '" + std::string(40, 'x') + "...'"},
         {std::string("FONTX2DEMO16\0\0\x10\x10\x01", 17), 1, "a FONTX file, not the text of one (fontx text writes that)"},
         // Rows.
@@ -158,7 +158,7 @@ TEST(FontFromText, ErrorsNameTheLine)
                  b += "block " + std::to_string(i) + " " + std::to_string(i) + "\n";
              return b;
          }(),
-         257, "more than 255 blocks"},
+         257, "more than 255 blocks: leave the block lines out, and the blocks are made from the glyphs' codes"},
         {"codetype 0\nblock 20 20\n", 2, "block in a single-byte font (codetype 0 has no blocks)"},
         {"block 20 20\ncodetype 0\n", 2, "codetype 0 after a block: a single-byte font has no blocks"},
         {"block 0 ffff\nsize 255 255\n", 2,

@@ -289,7 +289,7 @@ std::vector<Case> cases()
                  s += "block " + std::to_string(1000 + i) + " " + std::to_string(1000 + i) + "\n";
              return s;
          }(),
-         "", "<stdin>:257: more than 255 blocks\n", 1},
+         "", "<stdin>:257: more than 255 blocks: leave the block lines out, and the blocks are made from the glyphs' codes\n", 1},
         {"ErrorCodeBeyond16Bits", {"make", "-", "-"}, "size 8 1\nblock 41 12345\n", "",
          "<stdin>:2: code 12345 is beyond 16 bits\n", 1},
         {"ErrorSizeBeyond255", {"make", "-", "-"}, "size 8 256\n", "",
@@ -524,11 +524,11 @@ TEST(Text, WhatTheTextFormCannotKeepIsSaid)
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, "fontx text: overflow.fon: reading 257 blocks, not the 1 the block count says: the count "
                         "overflowed its one byte, and 257 blocks fit the file exactly\n"
-                        "fontx text: overflow.fon: the text lists all 257 blocks, and fontx make takes at most 255\n");
+                        "fontx text: overflow.fon: the text lists all 257 blocks, and fontx make takes at most 255: without the block lines, it makes them from the glyphs' codes\n");
     EXPECT_NE(text.out.find("block 8240 8240\n\nglyph 8140"), std::string::npos) << "all 257 blocks";
     made = fontx({"make", "-", "-"}, text.out);
     EXPECT_EQ(made.status, 1);
-    EXPECT_EQ(made.err, "<stdin>:260: more than 255 blocks\n");
+    EXPECT_EQ(made.err, "<stdin>:260: more than 255 blocks: leave the block lines out, and the blocks are made from the glyphs' codes\n");
 }
 
 /* ---- an edit ---- */

@@ -265,6 +265,14 @@ TEST_F(Companion, ExitsOneWhenItsOutputCannotBeWritten)
     r = run("/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: No space left on device\n");
+
+    // Standard output closed: the pipe from glyphpeek must not take its
+    // place, or glyphpeek's drawing would go nowhere without a word.
+    tool("printf 'FontName : [A]\\n'");
+    r = run_tool({"env", "PATH=/usr/bin:/bin", "sh", "-c", "exec >&-; exec \"$0\" a.fon", dir + "/glyphpeek-utf8"}, "",
+                 dir, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "glyphpeek-utf8: standard output: Bad file descriptor\n");
 }
 
 /* ---- a closed pipe for standard output ---- */
