@@ -21,6 +21,8 @@ const S_VERB VERBS[] = {
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
     {"subset", verb_subset, "[--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT",
      "keep only the glyphs of some characters and codes"},
+    {"export", verb_export, "[--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] FONT OUT",
+     "write a font as BDF, or as a C array for firmware"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -89,6 +91,9 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
     {'t', "--chars", "text", &S_VERB_ARGS::chars},
     {'T', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
+    {'f', "--format", "bdf, c or h", &S_VERB_ARGS::format},
+    {'a', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
+    {'n', "--name", "a C identifier", &S_VERB_ARGS::name},
 };
 
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,

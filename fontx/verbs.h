@@ -43,6 +43,7 @@ struct S_VERB_ARGS {
     std::string scale;              // --scale N, as typed
     std::string codes;              // --codes FIRST-LAST, as typed
     std::string chars, chars_from;  // --chars TEXT, --chars-from FILE
+    std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID
     std::vector<std::pair<char, std::string>> values; // every value given, in order, repeats too
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
@@ -51,7 +52,8 @@ struct S_VERB_ARGS {
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
-// --chars TEXT where 't', --chars-from FILE where 'T' (each also as
+// --chars TEXT where 't', --chars-from FILE where 'T', --format F where
+// 'f', --ascent A where 'a', --name ID where 'n' (each also as
 // --NAME=VALUE); --help and -h always; -- ends the options. An option
 // given again keeps its last value in its field; values has them all.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
@@ -129,5 +131,6 @@ int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
 int verb_subset(int argc, char *argv[]);
+int verb_export(int argc, char *argv[]);
 
 #endif

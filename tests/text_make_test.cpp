@@ -462,6 +462,20 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
     }
 }
 
+// Text may go to a terminal: export's BDF and C reach it whole.
+TEST(Export, WritesItsTextToATerminal)
+{
+    for (const char *format : {"bdf", "h"}) {
+        Terminal terminal;
+        if (terminal.name.empty())
+            GTEST_SKIP() << "no pseudo-terminal here";
+        Result r = fontx({"export", "--format", format, "tiny.fon", "-"}, "", terminal.name);
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        std::string written = terminal.written();
+        EXPECT_NE(written.find(std::string(format) == "bdf" ? "ENDFONT" : "#endif"), std::string::npos) << written;
+    }
+}
+
 /* ---- the round trip ---- */
 
 // fontx text F | fontx make - G, and G compared with F byte for byte.

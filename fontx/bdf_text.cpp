@@ -1,0 +1,224 @@
+#include "bdf_text.h"
+
+#include "codes.h"
+#include "items.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+namespace {
+
+void put_number(std::string *out, long n)
+{
+    char buf[24];
+    *out += std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+// The UTF-8 of a code point below U+10000.
+std::string utf8_of_bmp(unsigned cp)
+{
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | cp >> 6);
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | cp >> 12);
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// The family of the XLFD name: the font's name, its bytes that an XLFD
+// field cannot hold (- ? * , " and all but printable ASCII) as _.
+std::string family_of(const unsigned char *image)
+{
+    char name[NAME_LEN + 1];
+    copy_name(image, name);
+    std::string family;
+    for (const char *c = name; *c != '\0'; c++) {
+        unsigned char b = *c;
+        family += b < 0x20 || b > 0x7E || std::string("-?*,\"").find(static_cast<char>(b)) != std::string::npos
+                      ? '_'
+                      : static_cast<char>(b);
+    }
+    family.erase(0, family.find_first_not_of(' '));
+    family.erase(family.find_last_not_of(' ') + 1);
+    return family.empty() ? "unnamed" : family;
+}
+
+// One glyph written: its code, ordinal, character and ENCODING.
+struct S_CHAR {
+    unsigned code;
+    long ordinal;
+    long cp;  // its character's code point, -1 for none
+    long enc; // ENCODING, -1 for none of its own
+};
+
+} // namespace
+
+bool xlfd_charset(const std::string &encoding, std::string *registry, std::string *charset_encoding)
+{
+    std::string n;
+    for (char ch : encoding)
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            n += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (n == "KOI8R" || n == "KOI8U") {
+        *registry = "KOI8";
+        *charset_encoding = n.substr(4);
+        return true;
+    }
+    if (n.compare(0, 7, "ISO8859") != 0 || n.size() < 8 || n.size() > 9 || n[7] == '0')
+        return false;
+    int part = 0;
+    for (std::size_t i = 7; i < n.size(); i++) {
+        if (!std::isdigit(static_cast<unsigned char>(n[i])))
+            return false;
+        part = part * 10 + (n[i] - '0');
+    }
+    if (part < 1 || part > 16 || part == 12) // ISO-8859-12 was never made
+        return false;
+    *registry = "ISO8859";
+    *charset_encoding = std::to_string(part);
+    return true;
+}
+
+int default_ascent(const S_FONT_VIEW &f, S_CODEC *codec)
+{
+    const S_LAYOUT &l = f.layout;
+    int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
+    int lowest = -1;
+    std::vector<unsigned> cps;
+    for (unsigned first : {0x30u, 0x41u, 0xFF10u, 0xFF21u})
+        for (unsigned cp = first; cp < first + (first % 0x10 == 0 ? 10 : 26); cp++)
+            cps.push_back(cp);
+    for (unsigned cp : cps) {
+        unsigned long code;
+        if (!code_of_char(codec, utf8_of_bmp(cp), &code) || code > 0xFFFF)
+            continue;
+        long n = ordinal_of_code(f.image(), l, static_cast<unsigned>(code));
+        if (n < 0 || !glyph_in_file(l, n))
+            continue;
+        const unsigned char *glyph = f.image() + layout_glyph_offset(l, n);
+        for (int y = height - 1; y > lowest; y--) {
+            bool ink = false;
+            for (int x = 0; x < width && !ink; x++)
+                ink = dot_at(glyph, l.row_size, x, y);
+            if (ink) {
+                lowest = y;
+                break;
+            }
+        }
+    }
+    return lowest < 0 ? height : lowest + 1;
+}
+
+void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *out, S_BDF_NOTES *notes)
+{
+    const unsigned char *image = f.image();
+    const S_LAYOUT &l = f.layout;
+    int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET], descent = height - ascent;
+    std::string registry = "ISO10646", charset_encoding = "1";
+    bool by_code = l.single_byte && xlfd_charset(codec->name, &registry, &charset_encoding);
+    *notes = S_BDF_NOTES();
+
+    // The glyphs: the first of each code, in file order, as long as the
+    // file holds them; each code's character, and its ENCODING.
+    std::vector<S_CHAR> chars;
+    std::vector<bool> seen(0x10000, false), cp_seen(0x110000, false);
+    long n = 0;
+    for (long i = 0; i < l.nblocks && glyph_in_file(l, n); i++) {
+        unsigned first = layout_block_start(image, l, i), last = layout_block_end(image, l, i);
+        for (unsigned long code = first; code <= last && glyph_in_file(l, n); code++, n++) {
+            if (seen[code])
+                continue;
+            seen[code] = true;
+            std::string utf8 = char_of_code(codec, code);
+            long cp = utf8.empty() ? -1 : static_cast<long>(code_point_of(utf8));
+            bool own = cp >= 0 && !cp_seen[cp];
+            if (own)
+                cp_seen[cp] = true;
+            long enc = by_code ? static_cast<long>(code) : own ? cp : -1;
+            if (!by_code && cp < 0 && notes->no_character++ == 0)
+                notes->first_no_character = static_cast<unsigned>(code);
+            if (!by_code && cp >= 0 && !own && notes->shared++ == 0)
+                notes->first_shared = static_cast<unsigned>(code);
+            chars.push_back({static_cast<unsigned>(code), n, own ? cp : -1, enc});
+        }
+    }
+    notes->glyphs = static_cast<long>(chars.size());
+
+    // The default character: a space, ideographic where there is one, else
+    // the first glyph that has an ENCODING.
+    long default_char = -1;
+    for (long wanted : {0x3000L, 0x20L})
+        for (const S_CHAR &c : chars)
+            if (default_char < 0 && c.cp == wanted)
+                default_char = c.enc;
+    for (const S_CHAR &c : chars)
+        if (default_char < 0 && c.enc >= 0)
+            default_char = c.enc;
+
+    // The header. 72 dots an inch make the point size the pixel size.
+    std::string family = family_of(image), h = std::to_string(height), w = std::to_string(width);
+    std::string charset = registry + "-" + charset_encoding;
+    std::string bbx = w + " " + h + " 0 " + std::to_string(-descent);
+    std::size_t row_chars = 2 * l.row_size + 1;
+    out->reserve(out->size() + 1024 + chars.size() * (100 + row_chars * height));
+    std::string properties =
+        "FOUNDRY \"fontx\"\nFAMILY_NAME \"" + family +
+        "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE " + h +
+        "\nPOINT_SIZE " + h + "0\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH " + w +
+        "0\nCHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + charset_encoding + "\"\nFONT_ASCENT " +
+        std::to_string(ascent) + "\nFONT_DESCENT " + std::to_string(descent) + "\n";
+    if (default_char >= 0)
+        properties += "DEFAULT_CHAR " + std::to_string(default_char) + "\n";
+    *out += "STARTFONT 2.1\nFONT -fontx-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-" +
+            charset + "\nSIZE " + h + " 72 72\nFONTBOUNDINGBOX " + bbx + "\nSTARTPROPERTIES " +
+            std::to_string(std::count(properties.begin(), properties.end(), '\n')) + "\n" + properties +
+            "ENDPROPERTIES\nCHARS " + std::to_string(chars.size()) + "\n";
+
+    // The glyphs, each row in hex, the padding bits cleared: BDF has none.
+    std::string metrics = "SWIDTH " + std::to_string((width * 1000 + height / 2) / height) + " 0\nDWIDTH " + w +
+                          " 0\nBBX " + bbx + "\nBITMAP\n";
+    unsigned char last_mask = static_cast<unsigned char>(0xFF00 >> (width - 8 * (l.row_size - 1)));
+    const char *digits = "0123456789ABCDEF";
+    int name_digits = l.single_byte ? 2 : 4;
+    for (const S_CHAR &c : chars) {
+        *out += "STARTCHAR ";
+        *out += c.cp < 0 ? "code" + hex_digits(c.code, name_digits, true)
+                         : (c.cp > 0xFFFF ? "u" : "uni") + hex_digits(c.cp, 4, true);
+        *out += "\nENCODING ";
+        put_number(out, c.enc);
+        if (c.enc < 0) {
+            *out += ' ';
+            put_number(out, c.code);
+        }
+        *out += '\n';
+        *out += metrics;
+        const unsigned char *glyph = image + layout_glyph_offset(l, c.ordinal);
+        std::size_t at = out->size();
+        out->resize(at + row_chars * height);
+        char *p = &(*out)[at];
+        bool padded = false;
+        for (int y = 0; y < height; y++, glyph += l.row_size) {
+            for (int i = 0; i < l.row_size; i++) {
+                unsigned char b = glyph[i];
+                if (i == l.row_size - 1) {
+                    padded = padded || (b & ~last_mask & 0xFF) != 0;
+                    b &= last_mask;
+                }
+                *p++ = digits[b >> 4];
+                *p++ = digits[b & 15];
+            }
+            *p++ = '\n';
+        }
+        notes->padding += padded;
+        *out += "ENDCHAR\n";
+    }
+    *out += "ENDFONT\n";
+}
