@@ -772,4 +772,32 @@ TEST(Export, TheCArrayCompilesCleanlyAndHoldsTheFile)
     }
 }
 
+/* ---- the README ---- */
+
+// The README's firmware example, on the sample font: its byte counts, the
+// head of its header, its message and the sample's baseline are real.
+TEST(Readme, TheFirmwareExampleIsAsShown)
+{
+    ASSERT_TRUE(write_file(dir + "/strings.txt", "ＲＥＡＤＹ\nＥＲＲＯＲ\nＴＥＭＰ１２\n"));
+    Result r = fontx({"subset", "--chars-from", "strings.txt", SAMPLE_FONT, "app.fon"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(SAMPLE_FONT).size(), 1178u);
+    EXPECT_EQ(read_file(dir + "/app.fon").size(), 402u);
+    r = fontx({"export", "app.fon", "app_font.h"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string h = read_file(dir + "/app_font.h");
+    EXPECT_EQ(h.size(), 2799u);
+    EXPECT_EQ(h.substr(0, h.find("0x36,\n") + 6),
+              "/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n"
+              " * 402 bytes, name \"DEMO16\", 16 x 16 dots, double-byte (code type 1), 8 blocks, 11 glyphs\n"
+              " */\n#ifndef FONTX_APP_FON_H\n#define FONTX_APP_FON_H\n\nstatic const unsigned char app_fon[] = {\n"
+              "  0x46, 0x4f, 0x4e, 0x54, 0x58, 0x32, 0x44, 0x45, 0x4d, 0x4f, 0x31, 0x36,\n");
+    r = fontx({"subset", "--chars", "ＯＫｘ", SAMPLE_FONT, "ok.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontx subset: " + std::string(SAMPLE_FONT) + ": ｘ (U+FF58), code 0x8298, is not in the font\n");
+    r = fontx({"export", "--format", "bdf", SAMPLE_FONT, "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
+}
+
 } // namespace
