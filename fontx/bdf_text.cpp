@@ -6,15 +6,40 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-void put_number(std::string *out, long n)
+// Each writes at p and returns the end of what it wrote.
+char *put_text(char *p, const char *text)
 {
-    char buf[24];
-    *out += std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+    std::size_t n = std::strlen(text);
+    std::memcpy(p, text, n);
+    return p + n;
 }
+
+char *put_decimal(char *p, long n) { return std::to_chars(p, p + 24, n).ptr; }
+
+// value in digits upper-case hexadecimal digits at least.
+char *put_hex(char *p, unsigned long value, int digits)
+{
+    std::string hex = hex_digits(value, digits, true);
+    return static_cast<char *>(std::memcpy(p, hex.data(), hex.size())) + hex.size();
+}
+
+// The two hexadecimal digits of every byte.
+struct S_HEX_PAIRS {
+    char pairs[256][2];
+    S_HEX_PAIRS()
+    {
+        for (int b = 0; b < 256; b++) {
+            pairs[b][0] = "0123456789ABCDEF"[b >> 4];
+            pairs[b][1] = "0123456789ABCDEF"[b & 15];
+        }
+    }
+};
+const S_HEX_PAIRS HEX;
 
 // The UTF-8 of a code point below U+10000.
 std::string utf8_of_bmp(unsigned cp)
@@ -183,42 +208,38 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
             "ENDPROPERTIES\nCHARS " + std::to_string(chars.size()) + "\n";
 
     // The glyphs, each row in hex, the padding bits cleared: BDF has none.
+    // Each glyph's text is made in a buffer of its own and added at once.
     std::string metrics = "SWIDTH " + std::to_string((width * 1000 + height / 2) / height) + " 0\nDWIDTH " + w +
                           " 0\nBBX " + bbx + "\nBITMAP\n";
     unsigned char last_mask = static_cast<unsigned char>(0xFF00 >> (width - 8 * (l.row_size - 1)));
-    const char *digits = "0123456789ABCDEF";
     int name_digits = l.single_byte ? 2 : 4;
+    std::vector<char> buf(96 + metrics.size() + row_chars * height + 8);
     for (const S_CHAR &c : chars) {
-        *out += "STARTCHAR ";
-        *out += c.cp < 0 ? "code" + hex_digits(c.code, name_digits, true)
-                         : (c.cp > 0xFFFF ? "u" : "uni") + hex_digits(c.cp, 4, true);
-        *out += "\nENCODING ";
-        put_number(out, c.enc);
-        if (c.enc < 0) {
-            *out += ' ';
-            put_number(out, c.code);
-        }
-        *out += '\n';
-        *out += metrics;
+        char *p = buf.data();
+        p = put_text(p, "STARTCHAR ");
+        if (c.cp < 0)
+            p = put_hex(put_text(p, "code"), c.code, name_digits);
+        else
+            p = put_hex(put_text(p, c.cp > 0xFFFF ? "u" : "uni"), static_cast<unsigned long>(c.cp), 4);
+        p = put_decimal(put_text(p, "\nENCODING "), c.enc);
+        if (c.enc < 0)
+            p = put_decimal(put_text(p, " "), c.code);
+        *p++ = '\n';
+        p = static_cast<char *>(std::memcpy(p, metrics.data(), metrics.size())) + metrics.size();
         const unsigned char *glyph = image + layout_glyph_offset(l, c.ordinal);
-        std::size_t at = out->size();
-        out->resize(at + row_chars * height);
-        char *p = &(*out)[at];
         bool padded = false;
         for (int y = 0; y < height; y++, glyph += l.row_size) {
-            for (int i = 0; i < l.row_size; i++) {
-                unsigned char b = glyph[i];
-                if (i == l.row_size - 1) {
-                    padded = padded || (b & ~last_mask & 0xFF) != 0;
-                    b &= last_mask;
-                }
-                *p++ = digits[b >> 4];
-                *p++ = digits[b & 15];
-            }
-            *p++ = '\n';
+            for (int i = 0; i < l.row_size - 1; i++, p += 2)
+                std::memcpy(p, HEX.pairs[glyph[i]], 2);
+            unsigned char last = glyph[l.row_size - 1];
+            padded = padded || (last & ~last_mask & 0xFF) != 0;
+            std::memcpy(p, HEX.pairs[last & last_mask], 2);
+            p[2] = '\n';
+            p += 3;
         }
         notes->padding += padded;
-        *out += "ENDCHAR\n";
+        p = put_text(p, "ENDCHAR\n");
+        out->append(buf.data(), p - buf.data());
     }
     *out += "ENDFONT\n";
 }
