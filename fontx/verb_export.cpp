@@ -38,7 +38,7 @@ int fail(const std::string &what, const std::string &message)
 // The format of OUT: --format's, else its extension's; "" where neither names one.
 std::string format_of(const S_VERB_ARGS &a, const std::string &out)
 {
-    if (a.given.find('f') != std::string::npos)
+    if (a.given.find('F') != std::string::npos)
         return a.format == "bdf" || a.format == "c" || a.format == "h" ? a.format : "";
     std::size_t slash = out.find_last_of('/'), dot = out.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -77,26 +77,26 @@ int verb_export(int argc, char *argv[])
     // The arguments, and the format with the options that belong to it.
     S_VERB_ARGS a;
     a.help = HELP;
-    int status = parse_verb_args(argc, argv, "efan", 2, 2, &a);
+    int status = parse_verb_args(argc, argv, "eFAn", 2, 2, &a);
     if (status >= 0)
         return status;
     const std::string &font = a.operands[0], &out = a.operands[1];
     std::string format = format_of(a, out);
-    if (format.empty() && a.given.find('f') != std::string::npos)
+    if (format.empty() && a.given.find('F') != std::string::npos)
         return usage_error("--format wants bdf, c or h, not '" + a.format + "'");
     if (format.empty() && out == "-")
         return usage_error("OUT - wants --format bdf, c or h");
     if (format.empty())
         return usage_error(out + ": no format known by that extension (.bdf, .c, .h): give --format bdf, c or h");
     bool bdf = format == "bdf";
-    if (!bdf && a.given.find('a') != std::string::npos)
+    if (!bdf && a.given.find('A') != std::string::npos)
         return usage_error("--ascent is for BDF: a C array holds the file's bytes as they are");
     if (!bdf && a.given.find('e') != std::string::npos)
         return usage_error("--encoding is for BDF: a C array holds the file's bytes as they are");
     if (bdf && a.given.find('n') != std::string::npos)
         return usage_error("--name is for a C array: BDF takes the font's own name");
     int ascent = -1;
-    if (a.given.find('a') != std::string::npos) {
+    if (a.given.find('A') != std::string::npos) {
         unsigned long n = 0;
         bool digits = a.ascent.find_first_not_of("0123456789") == std::string::npos;
         for (std::size_t i = 0; digits && i < a.ascent.size() && n <= 255; i++)

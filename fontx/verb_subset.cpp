@@ -104,7 +104,7 @@ int verb_subset(int argc, char *argv[])
     // The arguments: what to keep, each --codes checked before the font is read.
     S_VERB_ARGS a;
     a.help = HELP;
-    int status = parse_verb_args(argc, argv, "etTc", 2, 2, &a);
+    int status = parse_verb_args(argc, argv, "exfc", 2, 2, &a);
     if (status >= 0)
         return status;
     const std::string &font = a.operands[0], &out = a.operands[1];
@@ -117,12 +117,12 @@ int verb_subset(int argc, char *argv[])
                                v.second + "'");
         if (v.first == 'c' && first > last)
             return usage_error("--codes " + v.second + ": the first code is above the last");
-        stdin_users += v.first == 'T' && v.second == "-";
-        picked = picked || v.first == 'c' || v.first == 't' || v.first == 'T';
+        stdin_users += v.first == 'f' && v.second == "-";
+        picked = picked || v.first == 'c' || v.first == 'x' || v.first == 'f';
     }
     if (!picked)
         return usage_error("nothing to keep: give --chars, --chars-from or --codes");
-    if (a.given.find('e') != std::string::npos && a.given.find_first_of("tT") == std::string::npos)
+    if (a.given.find('e') != std::string::npos && a.given.find_first_of("xf") == std::string::npos)
         return usage_error("--encoding is for --chars and --chars-from: --codes are the font's own");
     if (stdin_users > 1)
         return usage_error("standard input (-) can be read once: as FONT or one --chars-from");
@@ -141,7 +141,7 @@ int verb_subset(int argc, char *argv[])
     // what is kept, in the order given.
     S_CODEC codec;
     S_FONT_VIEW f;
-    bool characters = a.given.find_first_of("tT") != std::string::npos;
+    bool characters = a.given.find_first_of("xf") != std::string::npos;
     if ((status = characters ? open_codec_and_font(a, &codec, &f) : open_font_file(font, &f)) != 0)
         return status;
     S_KEEPING k;
@@ -149,11 +149,11 @@ int verb_subset(int argc, char *argv[])
     k.codec = &codec;
     index_codes(f.image(), f.layout, &k.index);
     for (const auto &v : a.values) {
-        if (v.first == 't') {
+        if (v.first == 'x') {
             std::vector<S_ITEM> items;
             items_of_lines(&codec, v.second, &items);
             keep_items(&k, items);
-        } else if (v.first == 'T') {
+        } else if (v.first == 'f') {
             std::string err;
             if (!read_lines(v.second, take_piece, &k, &err)) {
                 codec_close(&codec);

@@ -89,10 +89,10 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'e', "--encoding", "the name of an encoding", &S_VERB_ARGS::encoding},
     {'s', "--scale", "a number", &S_VERB_ARGS::scale},
     {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
-    {'t', "--chars", "text", &S_VERB_ARGS::chars},
-    {'T', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
-    {'f', "--format", "bdf, c or h", &S_VERB_ARGS::format},
-    {'a', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
+    {'x', "--chars", "text", &S_VERB_ARGS::chars},
+    {'f', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
+    {'F', "--format", "bdf, c or h", &S_VERB_ARGS::format},
+    {'A', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
     {'n', "--name", "a C identifier", &S_VERB_ARGS::name},
 };
 

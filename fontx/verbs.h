@@ -52,8 +52,8 @@ struct S_VERB_ARGS {
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
-// --chars TEXT where 't', --chars-from FILE where 'T', --format F where
-// 'f', --ascent A where 'a', --name ID where 'n' (each also as
+// --chars TEXT where 'x', --chars-from FILE where 'f', --format F where
+// 'F', --ascent A where 'A', --name ID where 'n' (each also as
 // --NAME=VALUE); --help and -h always; -- ends the options. An option
 // given again keeps its last value in its field; values has them all.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
