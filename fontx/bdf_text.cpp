@@ -58,9 +58,24 @@ std::string utf8_of_bmp(unsigned cp)
     return s;
 }
 
-// The family of the XLFD name: the font's name, its bytes that an XLFD
-// field cannot hold (- ? * , " and all but printable ASCII) as _.
-std::string family_of(const unsigned char *image)
+// The FAMILY_NAME property: the font's name as it is, up to its first
+// NUL, a double quote doubled as BDF writes one, and every byte that is
+// not printable ASCII as _.
+std::string family_property(const unsigned char *image)
+{
+    char name[NAME_LEN + 1];
+    copy_name(image, name);
+    std::string family;
+    for (const char *c = name; *c != '\0'; c++) {
+        unsigned char b = *c;
+        family += b == '"' ? "\"\"" : b < 0x20 || b > 0x7E ? "_" : std::string(1, static_cast<char>(b));
+    }
+    return family;
+}
+
+// The family field of the XLFD name: the name without the blanks around
+// it, the bytes that an XLFD field cannot hold (- ? * , ") as _ too.
+std::string xlfd_family(const unsigned char *image)
 {
     char name[NAME_LEN + 1];
     copy_name(image, name);
@@ -189,13 +204,13 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
             default_char = c.enc;
 
     // The header. 72 dots an inch make the point size the pixel size.
-    std::string family = family_of(image), h = std::to_string(height), w = std::to_string(width);
+    std::string family = xlfd_family(image), h = std::to_string(height), w = std::to_string(width);
     std::string charset = registry + "-" + charset_encoding;
     std::string bbx = w + " " + h + " 0 " + std::to_string(-descent);
     std::size_t row_chars = 2 * l.row_size + 1;
     out->reserve(out->size() + 1024 + chars.size() * (100 + row_chars * height));
     std::string properties =
-        "FOUNDRY \"fontx\"\nFAMILY_NAME \"" + family +
+        "FOUNDRY \"fontx\"\nFAMILY_NAME \"" + family_property(image) +
         "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE " + h +
         "\nPOINT_SIZE " + h + "0\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH " + w +
         "0\nCHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + charset_encoding + "\"\nFONT_ASCENT " +

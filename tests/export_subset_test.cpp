@@ -137,6 +137,7 @@ std::map<std::string, std::string> fixtures()
         {"nochar.fon", font("NOCHAR", 8, 1, {{0x85A0, 0x85A0}}, bytes({0x18}))},
         {"overlap.fon", font("OVER", 8, 1, {{0x8140, 0x8141}, {0x8141, 0x8142}}, bytes({1, 2, 3, 4}))},
         {"weird.fon", WEIRD},
+        {"quote.fon", font(" \"A B\" ", 8, 1, {{0x8140, 0x8140}}, bytes({0xFF}))},
         {"huge.fon", font("HUGE", 255, 255, {{0x8140, 0x8140}}, huge_glyph)},
         {"overflow.fon", overflowed()},
         {"pad.fon", pad_font()},
@@ -398,8 +399,14 @@ std::vector<Case> cases()
          "with a fault (see fontx check): the block count says 1, but 257 blocks fit the file exactly: the count "
          "overflowed its one byte (read as written, 1280 bytes lie beyond the last glyph)\n",
          0, false, true},
-        {"ExportBdfName", {"export", "--format", "bdf", "weird.fon", "-"}, "",
+        {"ExportBdfXlfdName", {"export", "--format", "bdf", "weird.fon", "-"}, "",
          "FONT -fontx-a__/__/_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\n", "", 0, false, true},
+        {"ExportBdfFamilyName", {"export", "--format", "bdf", "weird.fon", "-"}, "",
+         "FAMILY_NAME \"a-*/?\?/_\"\n", "", 0, false, true},
+        {"ExportBdfFamilyQuoted", {"export", "--format", "bdf", "quote.fon", "-"}, "",
+         "FONT -fontx-_A B_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\nSIZE 1 72 72\nFONTBOUNDINGBOX 8 1 0 0\n"
+         "STARTPROPERTIES 17\nFOUNDRY \"fontx\"\nFAMILY_NAME \" \"\"A B\"\" \"\n",
+         "", 0, false, true},
         {"ExportBdfHeight0", {"export", "--format", "bdf", "height0.fon", "-"}, "", "",
          "fontx export: height0.fon: the height is 0 dots: the glyphs hold nothing for BDF\n", 1},
         {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
@@ -703,7 +710,7 @@ TEST(Export, BdftopcfAcceptsEveryBdf)
     const std::vector<std::vector<std::string>> exports = {
         {"tiny.fon"}, {"sjis.fon"}, {"runs.fon"}, {"many.fon"}, {"digits.fon"}, {"full.fon"}, {"blank.fon"},
         {"--ascent", "0", "blank.fon"}, {"--ascent", "4", "blank.fon"}, {"dup.fon"}, {"nochar.fon"},
-        {"overlap.fon"}, {"weird.fon"}, {"huge.fon"}, {"overflow.fon"}, {"short.fon"}, {"pad.fon"},
+        {"overlap.fon"}, {"weird.fon"}, {"quote.fon"}, {"huge.fon"}, {"overflow.fon"}, {"short.fon"}, {"pad.fon"},
         {"--encoding", "ISO-8859-1", "pad.fon"}, {"badpad.fon"}, {"latin.fon"}, {"--encoding", "KOI8-R", "latin.fon"},
         {"--encoding", "ISO-8859-5", "latin.fon"}, {"--encoding", "UCS-2BE", "sjis.fon"},
     };
