@@ -114,16 +114,16 @@ bool xlfd_charset(const std::string &encoding, std::string *registry, std::strin
     }
     if (n.compare(0, 7, "ISO8859") != 0 || n.size() < 8 || n.size() > 9 || n[7] == '0')
         return false;
-    int part = 0;
+    int number = 0;
     for (std::size_t i = 7; i < n.size(); i++) {
         if (!std::isdigit(static_cast<unsigned char>(n[i])))
             return false;
-        part = part * 10 + (n[i] - '0');
+        number = number * 10 + (n[i] - '0');
     }
-    if (part < 1 || part > 16 || part == 12) // ISO-8859-12 was never made
+    if (number < 1 || number > 16 || number == 12) // ISO-8859-12 was never made
         return false;
     *registry = "ISO8859";
-    *charset_encoding = std::to_string(part);
+    *charset_encoding = std::to_string(number);
     return true;
 }
 

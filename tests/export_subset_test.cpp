@@ -233,7 +233,7 @@ struct Case {
     std::string out, err;
     int status;
     bool full_stdout = false; // standard output on a full disk
-    bool part = false;        // out is a part of the output, not all of it
+    bool within = false;      // out stands within the output, not all of it
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -515,7 +515,7 @@ TEST_P(ExportSubset, OutputMessagesAndStatus)
     EXPECT_EQ(r.status, c.status);
     if (c.name.find("Help") != std::string::npos)
         EXPECT_EQ(r.out.compare(0, c.out.size(), c.out), 0) << r.out;
-    else if (c.part)
+    else if (c.within)
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out.substr(0, 4096);
     else
         EXPECT_TRUE(r.out == c.out) << hex_difference(c.out, r.out);
