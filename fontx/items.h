@@ -26,4 +26,7 @@ void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out);
 // are not characters.
 void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out);
 
+// The code point of the one valid UTF-8 character in utf8.
+unsigned long code_point_of(const std::string &utf8);
+
 #endif

@@ -45,21 +45,6 @@ bool parse_scale(const char *s, int *scale)
     return true;
 }
 
-bool parse_code(const std::string &s, unsigned *code)
-{
-    unsigned long v;
-    if (parse_hex(s, 0xFFFF, true, &v) != HEX_OK)
-        return false;
-    *code = static_cast<unsigned>(v);
-    return true;
-}
-
-bool parse_codes(const std::string &s, unsigned *first, unsigned *last)
-{
-    std::size_t dash = s.find('-');
-    return dash != std::string::npos && parse_code(s.substr(0, dash), first) && parse_code(s.substr(dash + 1), last);
-}
-
 // The arguments, or the status to exit with: 2 after a usage error, 0
 // after --help.
 int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
@@ -73,7 +58,7 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
         return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
                            v.scale + "'");
     if (v.given.find('c') != std::string::npos) {
-        if (!parse_codes(v.codes, &a->first, &a->last))
+        if (!parse_code_range(v.codes, &a->first, &a->last))
             return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
                                v.codes + "'");
         if (a->first > a->last)

@@ -19,6 +19,10 @@ const S_VERB VERBS[] = {
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
+    {"subset", verb_subset, "[--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT",
+     "keep only the glyphs of some characters and codes"},
+    {"export", verb_export, "[--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] FONT OUT",
+     "write a font as BDF, or as a C array for firmware"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -85,6 +89,11 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'e', "--encoding", "the name of an encoding", &S_VERB_ARGS::encoding},
     {'s', "--scale", "a number", &S_VERB_ARGS::scale},
     {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
+    {'x', "--chars", "text", &S_VERB_ARGS::chars},
+    {'f', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
+    {'F', "--format", "bdf, c or h", &S_VERB_ARGS::format},
+    {'A', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
+    {'n', "--name", "a C identifier", &S_VERB_ARGS::name},
 };
 
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
@@ -133,6 +142,7 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
                 if ((a->*o.value).empty())
                     return usage_error(std::string(o.name) + " wants " + o.wants);
                 a->given += o.letter;
+                a->values.emplace_back(o.letter, a->*o.value);
                 break;
             }
         }
@@ -200,6 +210,18 @@ int write_and_finish(const std::string &out, int status)
         return status > 1 ? status : 1;
     }
     return status;
+}
+
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
+{
+    std::size_t dash = s.find('-');
+    unsigned long a, b;
+    if (dash == std::string::npos || parse_hex(s.substr(0, dash), 0xFFFF, true, &a) != HEX_OK ||
+        parse_hex(s.substr(dash + 1), 0xFFFF, true, &b) != HEX_OK)
+        return false;
+    *first = static_cast<unsigned>(a);
+    *last = static_cast<unsigned>(b);
+    return true;
 }
 
 bool same_file(const std::string &a, const std::string &b)

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct S_VERB {
@@ -41,14 +42,20 @@ struct S_VERB_ARGS {
     std::string encoding = "CP932"; // --encoding NAME
     std::string scale;              // --scale N, as typed
     std::string codes;              // --codes FIRST-LAST, as typed
+    std::string chars, chars_from;  // --chars TEXT, --chars-from FILE
+    std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID
+    std::vector<std::pair<char, std::string>> values; // every value given, in order, repeats too
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
 };
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
-// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c'
-// (each also as --NAME=VALUE); --help and -h always; -- ends the options.
+// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
+// --chars TEXT where 'x', --chars-from FILE where 'f', --format F where
+// 'F', --ascent A where 'A', --name ID where 'n' (each also as
+// --NAME=VALUE); --help and -h always; -- ends the options. An option
+// given again keeps its last value in its field; values has them all.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
 // the status to exit with, 0 after --help, 2 after a usage error, having
 // printed the usage.
@@ -85,6 +92,10 @@ int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f);
 // disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
 
+// FIRST-LAST, two 16-bit codes in hexadecimal, with or without 0x, as
+// --codes takes them (8140-84BE); false where s is not such a range.
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
+
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.
 bool same_file(const std::string &a, const std::string &b);
@@ -119,5 +130,7 @@ int verb_show(int argc, char *argv[]);
 int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
+int verb_subset(int argc, char *argv[]);
+int verb_export(int argc, char *argv[]);
 
 #endif

@@ -448,6 +448,8 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
         {{"make", "missing.txt", "-"}, make_err},
         {{"chart", "tiny.fon", "-"},
          "fontx chart: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
+        {{"subset", "--chars", "A", "tiny.fon", "-"},
+         "fontx subset: standard output: is a terminal; give OUT a file name, or redirect\n"},
     };
     for (const auto &row : rows) {
         Terminal terminal;
@@ -457,6 +459,20 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
         EXPECT_EQ(r.status, 1) << row.first[1];
         EXPECT_EQ(r.err, row.second);
         EXPECT_EQ(terminal.written(), "") << row.first[1];
+    }
+}
+
+// Text may go to a terminal: export's BDF and C reach it whole.
+TEST(Export, WritesItsTextToATerminal)
+{
+    for (const char *format : {"bdf", "h"}) {
+        Terminal terminal;
+        if (terminal.name.empty())
+            GTEST_SKIP() << "no pseudo-terminal here";
+        Result r = fontx({"export", "--format", format, "tiny.fon", "-"}, "", terminal.name);
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        std::string written = terminal.written();
+        EXPECT_NE(written.find(std::string(format) == "bdf" ? "ENDFONT" : "#endif"), std::string::npos) << written;
     }
 }
 

@@ -1,0 +1,43 @@
+// A FONTX font as BDF 2.1, the bitmap format that X11, FreeType and most
+// font editors read: a header of XLFD properties, then one STARTCHAR ...
+// ENDCHAR per glyph, by character. FONTX has no baseline, so the caller
+// gives the ascent, or takes default_ascent's.
+#ifndef GLYPHPEEK_BDF_TEXT_H
+#define GLYPHPEEK_BDF_TEXT_H
+
+#include "encoding.h"
+#include "font_view.h"
+
+#include <string>
+
+// The XLFD charset of a single-byte encoding whose byte codes a BDF font
+// keeps (ISO-8859-1 to -16 as ISO8859 and 1 to 16, KOI8-R and KOI8-U as
+// KOI8 and R or U), whatever the spelling iconv takes (iso8859-5,
+// ISO_8859-5); false for any other encoding.
+bool xlfd_charset(const std::string &encoding, std::string *registry, std::string *charset_encoding);
+
+// The rows above the baseline where none is given: the row under the
+// lowest inked dot of the font's digits and capital Latin letters, their
+// full-width forms too, each looked up through codec; the cell's height
+// where the font has none of them inked.
+int default_ascent(const S_FONT_VIEW &f, S_CODEC *codec);
+
+// What the BDF text holds beyond the glyphs as they are.
+struct S_BDF_NOTES {
+    long glyphs = 0;            // CHARS: the first glyph of each code in the file
+    long no_character = 0;      // codes without a character in the encoding,
+    unsigned first_no_character = 0; // written as ENCODING -1 CODE
+    long shared = 0;            // codes whose character an earlier code has,
+    unsigned first_shared = 0;  // written so too
+    long padding = 0;           // glyphs with padding bits set, written without them
+};
+
+// Appends the BDF text of f, a font (see not_a_font) of 1 to 255 dots each
+// way, with ascent rows (0 to its height) above the baseline, to out. Each
+// glyph's ENCODING is its character's code point (CHARSET_REGISTRY
+// ISO10646), the characters from codec; where codec's encoding has an
+// XLFD charset and the font is single-byte, its byte code under that
+// charset. A code with no character of its own is ENCODING -1 CODE.
+void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *out, S_BDF_NOTES *notes);
+
+#endif

@@ -1,0 +1,114 @@
+#include "c_array.h"
+
+#include "findings.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Keywords of C99 and C11, and of C++ up to C++20, where an array cannot
+// be named so; main, which a compiler warns of as other than a function.
+const char *const KEYWORDS[] = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char",
+    "char8_t", "char16_t", "char32_t", "class", "co_await", "co_return", "co_yield", "compl", "concept", "const",
+    "const_cast", "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete", "do", "double",
+    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+    "inline", "int", "long", "main", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr",
+    "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires",
+    "restrict", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
+    "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union",
+    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "_Alignas", "_Alignof",
+    "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+};
+
+bool ascii_alnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The summary line of the font, safe inside a C comment: no * (which could
+// end it, or open another) and no ? (which could begin a trigraph).
+std::string comment_line(const S_FONT_VIEW &f)
+{
+    std::string out;
+    for (char c : font_summary(f))
+        out += c == '*' ? "\\x2A" : c == '?' ? "\\x3F" : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+std::string xxd_name(const std::string &path)
+{
+    std::string name = !path.empty() && path[0] >= '0' && path[0] <= '9' ? "__" : "";
+    for (unsigned char c : path)
+        name += ascii_alnum(c) ? static_cast<char>(c) : '_';
+    return name;
+}
+
+std::string not_a_c_name(const std::string &name)
+{
+    if (name.empty())
+        return "it is empty";
+    if (name[0] >= '0' && name[0] <= '9')
+        return "a C identifier begins with a letter or _";
+    for (unsigned char c : name)
+        if (!ascii_alnum(c) && c != '_')
+            return "a C identifier holds only ASCII letters, digits and _";
+    for (const char *k : KEYWORDS)
+        if (name == k)
+            return std::string(name == "main" ? "main names the program's function"
+                                              : "it is a keyword of C or C++");
+    return "";
+}
+
+void font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, std::string *out)
+{
+    std::size_t size = f.bytes.size;
+    std::string len = std::to_string(size), qualifier = header ? "static const" : "const";
+    *out += "/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n * " + comment_line(f) +
+            "\n";
+    if (header) {
+        std::string guard = "FONTX_";
+        for (char c : name)
+            if (c != '_' || (guard.back() != '_'))
+                guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (guard.back() != '_')
+            guard += '_';
+        guard += 'H';
+        *out += " */\n#ifndef " + guard + "\n#define " + guard + "\n\n";
+    } else {
+        // Declared before they are defined, so that C++ gives them external
+        // linkage too, as C does.
+        *out += " *\n * To use them from another file:\n *   extern const unsigned char " + name +
+                "[];\n *   extern const unsigned int " + name + "_len;\n */\nextern const unsigned char " + name +
+                "[];\nextern const unsigned int " + name + "_len;\n\n";
+    }
+
+    // Twelve bytes a line, as xxd -i writes them.
+    *out += qualifier + " unsigned char " + name + "[] = {\n";
+    static const char digits[] = "0123456789abcdef";
+    std::size_t at = out->size();
+    out->resize(at + size * 6 + (size + 11) / 12 * 3);
+    char *p = &(*out)[at];
+    for (std::size_t i = 0; i < size; i++) {
+        if (i % 12 == 0) {
+            *p++ = ' ';
+            *p++ = ' ';
+        }
+        unsigned char b = f.bytes.data[i];
+        *p++ = '0';
+        *p++ = 'x';
+        *p++ = digits[b >> 4];
+        *p++ = digits[b & 15];
+        if (i + 1 < size)
+            *p++ = ',';
+        if (i % 12 == 11 || i + 1 == size) {
+            *p++ = '\n';
+        } else {
+            *p++ = ' ';
+        }
+    }
+    out->resize(p - out->data());
+    *out += "};\n" + qualifier + " unsigned int " + name + "_len = " + len + ";\n";
+    if (header)
+        *out += "\n#endif\n";
+}

@@ -1,0 +1,190 @@
+// fontx subset: a font that keeps only the glyphs of the characters and
+// codes given, byte for byte, in the smallest file that holds them. The
+// characters are looked up as find looks them up; the file is made by the
+// one builder and writer, so a double-byte font gets its blocks anew.
+#include "verbs.h"
+
+#include "codes.h"
+#include "encoding.h"
+#include "font_writer.h"
+#include "items.h"
+#include "read_file.h"
+#include "subset.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const HELP =
+    "Writes to OUT a font that holds only the glyphs of the characters and codes\n"
+    "given, byte for byte, with FONT's name, size and code type: a double-byte font\n"
+    "in the fewest blocks, a single-byte one with its 256 glyphs, the others blank.\n"
+    "OUT is written through a temporary file; - is standard output.\n\n"
+    "  --chars TEXT        keep the glyphs of these characters\n"
+    "  --chars-from FILE   ... of the characters of a UTF-8 text file (- standard input)\n"
+    "  --codes FIRST-LAST  ... of the font's codes from FIRST to LAST, in hexadecimal\n"
+    "  --encoding NAME     characters become codes in NAME, not the font's own\n\n"
+    "Each may be given many times. A character not in the font is said on standard\n"
+    "error, and the file is still written, with status 1.\n\n"
+    "See fontx(1).\n";
+
+// What is kept so far, and what was said.
+struct S_KEEPING {
+    const S_FONT_VIEW *font;
+    S_CODEC *codec;
+    std::vector<long> index;
+    std::vector<bool> kept = std::vector<bool>(0x10000, false);
+    std::set<std::string> said; // items that have no glyph, each said once
+    bool missing = false;       // some item has no glyph
+};
+
+void keep_items(S_KEEPING *k, const std::vector<S_ITEM> &items)
+{
+    for (const S_ITEM &item : items) {
+        if (item.ok && item.code <= 0xFFFF && k->kept[item.code])
+            continue;
+        std::string key = item.utf8.empty() ? item.label + "\n" + item.error : item.utf8;
+        if (k->said.count(key) != 0)
+            continue;
+        if (glyph_of_item(*k->font, k->index, item) < 0) {
+            k->said.insert(key);
+            k->missing = true;
+            continue;
+        }
+        k->kept[item.code] = true;
+    }
+}
+
+bool take_piece(const char *piece, std::size_t size, void *context)
+{
+    S_KEEPING *k = static_cast<S_KEEPING *>(context);
+    std::vector<S_ITEM> items;
+    items_of_lines(k->codec, std::string(piece, size), &items);
+    keep_items(k, items);
+    return true;
+}
+
+// The codes of a range that the font holds; says so where it holds none.
+void keep_range(S_KEEPING *k, const std::string &range, unsigned first, unsigned last)
+{
+    bool any = false;
+    for (unsigned long code = first; code <= last; code++) {
+        if (k->index[code] < 0)
+            continue;
+        any = true;
+        S_ITEM item{"", "", true, code, ""};
+        if (glyph_of_item(*k->font, k->index, item) < 0)
+            k->missing = true;
+        else
+            k->kept[code] = true;
+    }
+    if (!any) {
+        say(k->font->path, "no code of " + range + " is in the font");
+        k->missing = true;
+    }
+}
+
+int fail(const std::string &what, const std::string &message)
+{
+    say(what, message);
+    return 1;
+}
+
+} // namespace
+
+int verb_subset(int argc, char *argv[])
+{
+    // The arguments: what to keep, each --codes checked before the font is read.
+    S_VERB_ARGS a;
+    a.help = HELP;
+    int status = parse_verb_args(argc, argv, "exfc", 2, 2, &a);
+    if (status >= 0)
+        return status;
+    const std::string &font = a.operands[0], &out = a.operands[1];
+    int stdin_users = font == "-";
+    bool picked = false;
+    for (const auto &v : a.values) {
+        unsigned first, last;
+        if (v.first == 'c' && !parse_code_range(v.second, &first, &last))
+            return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
+                               v.second + "'");
+        if (v.first == 'c' && first > last)
+            return usage_error("--codes " + v.second + ": the first code is above the last");
+        stdin_users += v.first == 'f' && v.second == "-";
+        picked = picked || v.first == 'c' || v.first == 'x' || v.first == 'f';
+    }
+    if (!picked)
+        return usage_error("nothing to keep: give --chars, --chars-from or --codes");
+    if (a.given.find('e') != std::string::npos && a.given.find_first_of("xf") == std::string::npos)
+        return usage_error("--encoding is for --chars and --chars-from: --codes are the font's own");
+    if (stdin_users > 1)
+        return usage_error("standard input (-) can be read once: as FONT or one --chars-from");
+    // A font's bytes on a terminal are no use to anyone, as make's are not.
+    if (out == "-" && isatty(1))
+        return fail("standard output", "is a terminal; give OUT a file name, or redirect");
+    if (same_file(font, out)) {
+        say(out, "OUT is the font file itself; not replaced by its subset");
+        return 2;
+    }
+    struct stat st;
+    if (out != "-" && stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(out, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)");
+
+    // The font and, where characters are looked up, its encoding; then
+    // what is kept, in the order given.
+    S_CODEC codec;
+    S_FONT_VIEW f;
+    bool characters = a.given.find_first_of("xf") != std::string::npos;
+    if ((status = characters ? open_codec_and_font(a, &codec, &f) : open_font_file(font, &f)) != 0)
+        return status;
+    S_KEEPING k;
+    k.font = &f;
+    k.codec = &codec;
+    index_codes(f.image(), f.layout, &k.index);
+    for (const auto &v : a.values) {
+        if (v.first == 'x') {
+            std::vector<S_ITEM> items;
+            items_of_lines(&codec, v.second, &items);
+            keep_items(&k, items);
+        } else if (v.first == 'f') {
+            std::string err;
+            if (!read_lines(v.second, take_piece, &k, &err)) {
+                codec_close(&codec);
+                say(v.second == "-" ? "standard input" : v.second, err);
+                return 2;
+            }
+        } else if (v.first == 'c') {
+            unsigned first, last;
+            parse_code_range(v.second, &first, &last);
+            keep_range(&k, v.second, first, last);
+        }
+    }
+    if (characters)
+        codec_close(&codec);
+    std::vector<unsigned> codes;
+    for (unsigned code = 0; code < 0x10000; code++)
+        if (k.kept[code])
+            codes.push_back(code);
+    if (codes.empty())
+        return fail(font, "none of the characters and codes given is in the font: no file written");
+
+    // The file, in place only once it is whole; what merging blocks cost.
+    S_FONT_BUILDER b;
+    subset_builder(f, k.index, codes, &b);
+    S_BLOCK_PLAN plan;
+    bool write_fault;
+    std::string err, named = out == "-" ? "standard output" : out;
+    if (!write_font(out, b, &plan, &write_fault, &err))
+        return fail(write_fault ? named : font, err);
+    std::string cost = plan_cost(plan, builder_glyph_bytes(b));
+    if (!cost.empty())
+        say(named, cost);
+    return k.missing ? 1 : 0;
+}

@@ -1,0 +1,810 @@
+// fontx subset and fontx export, end to end: the built fontx run on fonts
+// the test makes, its exact output, messages and status compared; the
+// files subset writes, and what it leaves where it fails. FONTX_CMD runs
+// another command in its place.
+#include "fontx_file.h"
+#include "fixture_folder.h"
+#include "run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/* ---- fixtures ---- */
+
+using Blocks = std::vector<std::pair<unsigned, unsigned>>;
+
+std::string font(const std::string &name, int width, int height, Blocks blocks, const std::string &glyphs,
+                 int codetype = 1)
+{
+    return fontx_bytes(name, width, height, std::move(blocks), glyphs, -1, codetype);
+}
+
+// runs.fon, 8 x 1, Shift_JIS: 　、。 Ａ Ｂ Ｃ あ ぃ, glyphs 1 to 8.
+const std::string RUNS = font("RUNS", 8, 1, {{0x8140, 0x8142}, {0x8260, 0x8262}, {0x82A0, 0x82A1}},
+                              bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+
+// latin.fon, single-byte 8 x 2: glyph n is the rows n and 255 - n.
+std::string latin_glyphs()
+{
+    std::string g;
+    for (int n = 0; n < 256; n++) {
+        g += static_cast<char>(n);
+        g += static_cast<char>(255 - n);
+    }
+    return g;
+}
+const std::string LATIN = font("LATIN", 8, 2, {}, latin_glyphs(), 0);
+
+// A single-byte 8 x 2 font that holds only the glyphs of codes, as latin.fon has them.
+std::string latin_subset(const std::vector<unsigned> &codes)
+{
+    std::string g(512, '\0');
+    for (unsigned code : codes)
+        g.replace(2 * code, 2, LATIN.substr(17 + 2 * code, 2));
+    return font("LATIN", 8, 2, {}, g, 0);
+}
+
+// many.fon, 8 x 1, codes 0100-0400 (Unicode by the rule), glyph = the code's low byte.
+std::string many_font()
+{
+    std::string g;
+    for (unsigned code = 0x100; code <= 0x400; code++)
+        g += static_cast<char>(code & 0xFF);
+    return font("MANY", 8, 1, {{0x100, 0x400}}, g);
+}
+
+// Glyphs of height rows, inked (0x3C) from row top to row bottom.
+std::string rows(int height, int top, int bottom, int row_size = 1)
+{
+    std::string g;
+    for (int y = 0; y < height; y++)
+        g += std::string(row_size, y >= top && y <= bottom ? '\x3C' : '\0');
+    return g;
+}
+
+// digits.fon, 8 x 8, Unicode by the rule: a space, the digits and capitals
+// inked in rows 1 to 5, and a g with a descender down to row 7.
+std::string digits_font()
+{
+    std::string g = rows(8, 8, 0);
+    for (int n = 0; n < 10 + 26; n++)
+        g += rows(8, 1, 5);
+    g += rows(8, 2, 7);
+    return font("DIGITS", 8, 8, {{0x20, 0x20}, {0x30, 0x39}, {0x41, 0x5A}, {0x67, 0x67}}, g);
+}
+
+// full.fon, 16 x 16, Shift_JIS: an ideographic space, full-width A down to
+// row 13 and B to row 10, and a full-width small a, which does not count, to 15.
+std::string full_font()
+{
+    return font("FULL", 16, 16, {{0x8140, 0x8140}, {0x8260, 0x8261}, {0x8281, 0x8281}},
+                rows(16, 16, 0, 2) + rows(16, 2, 13, 2) + rows(16, 2, 10, 2) + rows(16, 6, 15, 2));
+}
+
+// overflow.fon: 257 blocks of one code each, from 8140, the count byte wrapped to 1.
+std::string overflowed()
+{
+    Blocks blocks;
+    for (unsigned i = 0; i < 257; i++)
+        blocks.emplace_back(0x8140 + i, 0x8140 + i);
+    std::string f = font("OVF", 8, 1, blocks, std::string(257, '\x18'));
+    f[17] = 1;
+    return f;
+}
+
+// pad.fon, single-byte 6 x 2: glyph n is the rows n and 0, its padding bits (0x03) as n has them.
+std::string pad_font()
+{
+    std::string g;
+    for (int n = 0; n < 256; n++) {
+        g += static_cast<char>(n);
+        g += '\0';
+    }
+    return font("PAD", 6, 2, {}, g, 0);
+}
+
+const std::string TINY = font("TINY", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0x55, 0x00}));
+const std::string WEIRD = font("a-*/?\?/\x83", 8, 1, {{0x8140, 0x8140}}, bytes({0xFF}));
+
+std::map<std::string, std::string> fixtures()
+{
+    std::string huge_glyph;
+    for (int i = 0; i < 32 * 255; i++)
+        huge_glyph += static_cast<char>(i * 7);
+    return {
+        {"tiny.fon", TINY},
+        {"8x16.fnt", TINY},
+        {"int", TINY},
+        {"sjis.fon", font("SJIS", 8, 2, {{0x8140, 0x8142}, {0x829F, 0x82A1}},
+                          bytes({1, 0x80, 2, 0x81, 3, 0x82, 4, 0x83, 5, 0x84, 6, 0x85}))},
+        {"digits.fon", digits_font()},
+        {"full.fon", full_font()},
+        {"blank.fon", font("BLANK", 8, 4, {{0x82A0, 0x82A1}}, std::string(8, '\x18'))},
+        {"dup.fon", font("DUP", 8, 1, {{0x81E0, 0x81E0}, {0x85A0, 0x85A0}, {0x8790, 0x8790}}, bytes({1, 2, 3}))},
+        {"nochar.fon", font("NOCHAR", 8, 1, {{0x85A0, 0x85A0}}, bytes({0x18}))},
+        {"overlap.fon", font("OVER", 8, 1, {{0x8140, 0x8141}, {0x8141, 0x8142}}, bytes({1, 2, 3, 4}))},
+        {"weird.fon", WEIRD},
+        {"quote.fon", font(" \"A B\" ", 8, 1, {{0x8140, 0x8140}}, bytes({0xFF}))},
+        {"huge.fon", font("HUGE", 255, 255, {{0x8140, 0x8140}}, huge_glyph)},
+        {"overflow.fon", overflowed()},
+        {"pad.fon", pad_font()},
+        {"badpad.fon", pad_font().substr(0, 17 + 511)},
+        {"runs.fon", RUNS},
+        {"latin.fon", LATIN},
+        {"many.fon", many_font()},
+        {"short.fon", font("SHORT", 8, 2, {{0x8140, 0x8142}}, "\x01\x02\x03")},
+        {"width0.fon", font("W0", 0, 8, {}, "", 0)},
+        {"height0.fon", font("H0", 8, 0, {{0x8140, 0x8140}}, "")},
+        {"empty.fon", ""},
+        {"notfont.fon", "This is not a font file at all, just words.\n"},
+        {"chars.txt", "ＡＡ\r\nＢ\n"},
+        {"invalid.txt", "Ａ\xFF\n"},
+        {"dir/keep", ""},
+    };
+}
+
+std::string dir; // the fixtures, and the scratch files of the runs
+
+const ::testing::Environment *const fixtures_env =
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&dir, "fontx-export", {"dir", "c"}, fixtures));
+
+// FONTX_CMD runs another command instead (words split at spaces, 'quoted'
+// words whole), as "valgrind -q --error-exitcode=1 build/fontx".
+Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
+{
+    const char *cmd = std::getenv("FONTX_CMD");
+    std::vector<std::string> command = cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
+    args.insert(args.begin(), command.begin(), command.end());
+    return run_tool(args, input, dir, dir, stdout_path);
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return stat((dir + "/" + path).c_str(), &st) == 0;
+}
+
+// Files in the fixture folder whose names start with prefix.
+int files_starting(const std::string &prefix)
+{
+    int n = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            n += std::string(e->d_name).compare(0, prefix.size(), prefix) == 0;
+        closedir(d);
+    }
+    return n;
+}
+
+/* ---- the table ---- */
+
+const std::string SUBSET_USAGE =
+    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT\n";
+const std::string FULL = "standard output: No space left on device\n";
+std::string unicode_note(const std::string &verb, const std::string &font)
+{
+    return "fontx " + verb + ": " + font + ": a code below 0x8140, which no double-byte Shift_JIS code is: reading "
+                                          "its codes as Unicode (UCS-2BE); --encoding names another encoding\n";
+}
+
+const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] "
+                                 "FONT OUT\n";
+
+// tiny.fon as BDF, ascent rows above the baseline: A is 81 FF, B 55 00.
+std::string tiny_bdf(int ascent)
+{
+    std::string d = std::to_string(2 - ascent), bbx = "8 2 0 " + std::string(ascent < 2 ? "-" : "") + d + "\n";
+    std::string glyph = "SWIDTH 4000 0\nDWIDTH 8 0\nBBX " + bbx + "BITMAP\n";
+    return "STARTFONT 2.1\nFONT -fontx-TINY-Medium-R-Normal--2-20-72-72-C-80-ISO10646-1\nSIZE 2 72 72\n"
+           "FONTBOUNDINGBOX " + bbx + "STARTPROPERTIES 17\nFOUNDRY \"fontx\"\nFAMILY_NAME \"TINY\"\n"
+           "WEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE 2\n"
+           "POINT_SIZE 20\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH 80\n"
+           "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT " + std::to_string(ascent) +
+           "\nFONT_DESCENT " + d + "\nDEFAULT_CHAR 65\nENDPROPERTIES\nCHARS 2\n"
+           "STARTCHAR uni0041\nENCODING 65\n" + glyph + "81\nFF\nENDCHAR\n"
+           "STARTCHAR uni0042\nENCODING 66\n" + glyph + "55\n00\nENDCHAR\nENDFONT\n";
+}
+
+// tiny.fon's bytes as xxd -i lays them out.
+const std::string TINY_BYTES = "  0x46, 0x4f, 0x4e, 0x54, 0x58, 0x32, 0x54, 0x49, 0x4e, 0x59, 0x00, 0x00,\n"
+                               "  0x00, 0x00, 0x08, 0x02, 0x01, 0x01, 0x41, 0x00, 0x42, 0x00, 0x81, 0xff,\n"
+                               "  0x55, 0x00\n";
+const std::string TINY_COMMENT = "/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n"
+                                 " * 26 bytes, name \"TINY\", 8 x 2 dots, double-byte (code type 1), 1 block, 2 "
+                                 "glyphs, codes read as Unicode (UCS-2BE): one is below 0x8140\n";
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out, err;
+    int status;
+    bool full_stdout = false; // standard output on a full disk
+    bool within = false;      // out stands within the output, not all of it
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+std::vector<Case> cases()
+{
+    const std::string nothing = "none of the characters and codes given is in the font: no file written\n";
+    return {
+        // subset: characters and codes kept, byte for byte, in the fewest blocks.
+        {"SubsetChars", {"subset", "--chars", "ＢＡ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
+        {"SubsetCharsTwice", {"subset", "--chars", "Ａ", "--chars=Ｃ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}, {0x8262, 0x8262}}, bytes({4, 6})), "", 0},
+        {"SubsetCodes", {"subset", "--codes", "8141-0x8261", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8141, 0x8142}, {0x8260, 0x8261}}, bytes({2, 3, 4, 5})), "", 0},
+        {"SubsetCharsAndCodes", {"subset", "--codes", "82a0-82a1", "--chars", "\u3000Ａあ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8140, 0x8140}, {0x8260, 0x8260}, {0x82A0, 0x82A1}}, bytes({1, 4, 7, 8})), "", 0},
+        {"SubsetCharsFrom", {"subset", "--chars-from", "chars.txt", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
+        {"SubsetCharsFromStdin", {"subset", "--chars-from", "-", "runs.fon", "-"}, "ぃ\nＣ",
+         font("RUNS", 8, 1, {{0x8262, 0x8262}, {0x82A1, 0x82A1}}, bytes({6, 8})), "", 0},
+        {"SubsetFontFromStdin", {"subset", "--chars", "。", "-", "-"}, RUNS,
+         font("RUNS", 8, 1, {{0x8142, 0x8142}}, bytes({3})), "", 0},
+        {"SubsetUnicodeCoded", {"subset", "--chars", "B", "tiny.fon", "-"}, "",
+         font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), unicode_note("subset", "tiny.fon"), 0},
+        {"SubsetEncoding", {"subset", "--encoding", "UCS-2BE", "--chars", "蠀", "many.fon", "-"}, "", "",
+         "fontx subset: many.fon: 蠀 (U+8800), code 0x8800, is not in the font\nfontx subset: many.fon: " + nothing,
+         1},
+        {"SubsetSingleByte", {"subset", "--chars", "BA", "--codes", "ff-ff", "latin.fon", "-"}, "",
+         latin_subset({0x41, 0x42, 0xFF}), "", 0},
+        {"SubsetSingleByteEncoding", {"subset", "--encoding", "ISO-8859-5", "--chars", "Жж", "latin.fon", "-"}, "",
+         latin_subset({0xB6, 0xD6}), "", 0},
+
+        // subset: what is not in the font is said once, and the rest written.
+        {"SubsetNotInFont", {"subset", "--chars", "ううＡう", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: う (U+3046), code 0x82A4, is not in the font\n", 1},
+        {"SubsetNoCode", {"subset", "--chars", "éＡ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: é (U+00E9) has no code in CP932\n", 1},
+        {"SubsetInvalidUtf8", {"subset", "--chars-from", "invalid.txt", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: \"\\xEF\\xBC\\xA1\\xFF\" is not valid UTF-8: byte 0xFF at 3\n", 1},
+        {"SubsetRangeNotInFont", {"subset", "--chars", "Ａ", "--codes", "8000-80ff", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: no code of 8000-80ff is in the font\n", 1},
+        {"SubsetShortFile", {"subset", "--codes", "8140-8142", "short.fon", "-"}, "",
+         font("SHORT", 8, 2, {{0x8140, 0x8140}}, bytes({1, 2})),
+         "fontx subset: short.fon: code 0x8141 is missing: the file ends before its glyph, ordinal 1\n"
+         "fontx subset: short.fon: code 0x8142 is missing: the file ends before its glyph, ordinal 2\n",
+         1},
+        {"SubsetNothingKept", {"subset", "--chars", "う", "runs.fon", "-"}, "", "",
+         "fontx subset: runs.fon: う (U+3046), code 0x82A4, is not in the font\nfontx subset: runs.fon: " + nothing,
+         1},
+        {"SubsetOnlyLineEnds", {"subset", "--chars-from", "-", "runs.fon", "-"}, "\n\r\n", "",
+         "fontx subset: runs.fon: " + nothing, 1},
+
+        // subset: usage errors and files that cannot be used.
+        {"SubsetHelp", {"subset", "-h"}, "", SUBSET_USAGE, "", 0},
+        {"SubsetNothingGiven", {"subset", "runs.fon", "-"}, "", "",
+         "fontx subset: nothing to keep: give --chars, --chars-from or --codes\n" + SUBSET_USAGE, 2},
+        {"SubsetNoOut", {"subset", "--chars", "Ａ", "runs.fon"}, "", "",
+         "fontx subset: too few arguments\n" + SUBSET_USAGE, 2},
+        {"SubsetBadCodes", {"subset", "--codes", "8140", "runs.fon", "-"}, "", "",
+         "fontx subset: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '8140'\n" +
+             SUBSET_USAGE,
+         2},
+        {"SubsetCodesReversed", {"subset", "--codes", "8142-8140", "runs.fon", "-"}, "", "",
+         "fontx subset: --codes 8142-8140: the first code is above the last\n" + SUBSET_USAGE, 2},
+        {"SubsetEncodingWithoutChars", {"subset", "--encoding", "UCS-2BE", "--codes", "41-42", "tiny.fon", "-"}, "",
+         "", "fontx subset: --encoding is for --chars and --chars-from: --codes are the font's own\n" + SUBSET_USAGE,
+         2},
+        {"SubsetStdinTwice", {"subset", "--chars-from", "-", "-", "-"}, "", "",
+         "fontx subset: standard input (-) can be read once: as FONT or one --chars-from\n" + SUBSET_USAGE, 2},
+        {"SubsetEmptyChars", {"subset", "--chars", "", "runs.fon", "-"}, "", "",
+         "fontx subset: --chars wants text\n" + SUBSET_USAGE, 2},
+        {"SubsetUnknownEncoding", {"subset", "--encoding", "NOPE", "--chars", "A", "runs.fon", "-"}, "", "",
+         "fontx subset: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+        {"SubsetMissingFont", {"subset", "--chars", "A", "missing.fon", "-"}, "", "",
+         "fontx subset: missing.fon: No such file or directory\n", 2},
+        {"SubsetMissingCharsFrom", {"subset", "--chars-from", "missing.txt", "runs.fon", "-"}, "", "",
+         "fontx subset: missing.txt: No such file or directory\n", 2},
+        {"SubsetNotAFont", {"subset", "--chars", "A", "notfont.fon", "-"}, "", "",
+         "fontx subset: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
+        {"SubsetEmptyFile", {"subset", "--chars", "A", "empty.fon", "-"}, "", "",
+         "fontx subset: empty.fon: the file is empty: not a FONTX file\n", 1},
+        {"SubsetWidth0", {"subset", "--codes", "00-ff", "width0.fon", "-"}, "", "",
+         "fontx subset: width0.fon: glyphs of 0 x 8 dots: width and height must be 1 to 255\n", 1},
+        {"SubsetOutIsTheFont", {"subset", "--chars", "Ａ", "runs.fon", "./runs.fon"}, "", "",
+         "fontx subset: ./runs.fon: OUT is the font file itself; not replaced by its subset\n", 2},
+        {"SubsetOutDirectory", {"subset", "--chars", "Ａ", "runs.fon", "dir"}, "", "",
+         "fontx subset: dir: Is a directory\n", 1},
+        {"SubsetOutDevice", {"subset", "--chars", "Ａ", "runs.fon", "/dev/null"}, "", "",
+         "fontx subset: /dev/null: not a regular file (- writes to standard output)\n", 1},
+        {"SubsetOutNoFolder", {"subset", "--chars", "Ａ", "runs.fon", "nofolder/new.fon"}, "", "",
+         "fontx subset: nofolder/new.fon: No such file or directory\n", 1},
+        {"SubsetFullDevice", {"subset", "--chars", "Ａ", "runs.fon", "-"}, "", "", "fontx subset: " + FULL, 1, true},
+
+        // export to BDF: the whole text of a small font, and its parts.
+        {"ExportBdf", {"export", "--format", "bdf", "tiny.fon", "-"}, "", tiny_bdf(2), unicode_note("export", "tiny.fon"),
+         0},
+        {"ExportBdfAscent", {"export", "--format=bdf", "--ascent", "1", "tiny.fon", "-"}, "", tiny_bdf(1),
+         unicode_note("export", "tiny.fon"), 0},
+        {"ExportBdfAscentZero", {"export", "--format", "bdf", "--ascent", "0", "blank.fon", "-"}, "",
+         "FONTBOUNDINGBOX 8 4 0 -4\n", "", 0, false, true},
+        {"ExportBdfShiftJis", {"export", "--format", "bdf", "sjis.fon", "-"}, "",
+         "CHARS 6\nSTARTCHAR uni3000\nENCODING 12288\nSWIDTH 4000 0\nDWIDTH 8 0\nBBX 8 2 0 0\nBITMAP\n01\n80\n"
+         "ENDCHAR\nSTARTCHAR uni3001\nENCODING 12289\n",
+         "", 0, false, true},
+        {"ExportBdfDefaultAscent", {"export", "--format", "bdf", "digits.fon", "-"}, "",
+         "FONT_ASCENT 6\nFONT_DESCENT 2\nDEFAULT_CHAR 32\n", unicode_note("export", "digits.fon"), 0, false, true},
+        {"ExportBdfFullWidthAscent", {"export", "--format", "bdf", "full.fon", "-"}, "",
+         "FONT_ASCENT 14\nFONT_DESCENT 2\nDEFAULT_CHAR 12288\n", "", 0, false, true},
+        {"ExportBdfNoDigits", {"export", "--format", "bdf", "blank.fon", "-"}, "",
+         "FONT_ASCENT 4\nFONT_DESCENT 0\nDEFAULT_CHAR 12354\n", "", 0, false, true},
+        {"ExportBdfKoi8", {"export", "--format", "bdf", "--encoding", "KOI8-R", "latin.fon", "-"}, "",
+         "CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"\n", "", 0, false, true},
+        {"ExportBdfKoi8Glyph", {"export", "--format", "bdf", "--encoding", "KOI8-R", "latin.fon", "-"}, "",
+         "STARTCHAR uni0416\nENCODING 246\nSWIDTH 4000 0\nDWIDTH 8 0\nBBX 8 2 0 0\nBITMAP\nF6\n09\nENDCHAR\n", "", 0,
+         false, true},
+        {"ExportBdfIso8859", {"export", "--format", "bdf", "--encoding", "iso_8859-5", "latin.fon", "-"}, "",
+         "-ISO8859-5\nSIZE 2 72 72\n", "", 0, false, true},
+        {"ExportBdfSingleByteUnicode", {"export", "--format", "bdf", "latin.fon", "-"}, "",
+         "STARTCHAR uniFF71\nENCODING 65393\n",
+         "fontx export: latin.fon: warning: 65 codes have no character in CP932, written as ENCODING -1 CODE: the "
+         "first, code 0x80\n",
+         0, false, true},
+        {"ExportBdfSharedCharacter", {"export", "--format", "bdf", "dup.fon", "-"}, "",
+         "STARTCHAR uni2252\nENCODING 8786\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n01\nENDCHAR\n"
+         "STARTCHAR code85A0\nENCODING -1 34208\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n02\nENDCHAR\n"
+         "STARTCHAR code8790\nENCODING -1 34704\n",
+         "fontx export: dup.fon: warning: 1 code has no character in CP932, written as ENCODING -1 CODE: the first, "
+         "code 0x85A0\nfontx export: dup.fon: warning: 1 code has the character of an earlier code in CP932, written "
+         "as ENCODING -1 CODE: the first, code 0x8790\n",
+         0, false, true},
+        {"ExportBdfNoDefaultChar", {"export", "--format", "bdf", "nochar.fon", "-"}, "",
+         "STARTPROPERTIES 16\n",
+         "fontx export: nochar.fon: warning: 1 code has no character in CP932, written as ENCODING -1 CODE: the "
+         "first, code 0x85A0\n",
+         0, false, true},
+        {"ExportBdfPaddingBits", {"export", "--format", "bdf", "--encoding", "ISO-8859-1", "pad.fon", "-"}, "",
+         "STARTCHAR uni0007\nENCODING 7\nSWIDTH 3000 0\nDWIDTH 6 0\nBBX 6 2 0 -1\nBITMAP\n04\n00\nENDCHAR\n",
+         "fontx export: pad.fon: warning: exported as it is, with a fault (see fontx check): 192 glyphs have padding "
+         "bits set beyond their 6 dots of width, the first of them code 0x01 (ordinal 1)\n"
+         "fontx export: pad.fon: warning: 192 glyphs have padding bits set beyond the width of 6 dots, which BDF has "
+         "no room for: written without them\n",
+         0, false, true},
+        {"ExportBdfShortFile", {"export", "--format", "bdf", "short.fon", "-"}, "", "CHARS 1\n",
+         "fontx export: short.fon: warning: exported as it is, with a fault (see fontx check): the file ends 3 bytes "
+         "short of its last glyph: 2 of 3 glyphs missing, from code 0x8141 (ordinal 1) on\n",
+         0, false, true},
+        {"ExportBdfOverlappingBlocks", {"export", "--format", "bdf", "overlap.fon", "-"}, "",
+         "CHARS 3\nSTARTCHAR uni3000\nENCODING 12288\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n01\nENDCHAR\n"
+         "STARTCHAR uni3001\nENCODING 12289\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n02\nENDCHAR\n"
+         "STARTCHAR uni3002\nENCODING 12290\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n04\nENDCHAR\nENDFONT\n",
+         "fontx export: overlap.fon: warning: exported as it is, with a fault (see fontx check): block 1 "
+         "(0x8141-0x8142) shares codes with an earlier block: those codes find the earlier glyphs\n",
+         0, false, true},
+        {"ExportCOverflowedCount", {"export", "--format", "c", "--name", "f", "overflow.fon", "-"}, "",
+         "const unsigned int f_len = 1303;\n",
+         "fontx export: overflow.fon: reading 257 blocks, not the 1 the block count says: the count overflowed its "
+         "one byte, and 257 blocks fit the file exactly\nfontx export: overflow.fon: warning: exported as it is, "
+         "with a fault (see fontx check): the block count says 1, but 257 blocks fit the file exactly: the count "
+         "overflowed its one byte (read as written, 1280 bytes lie beyond the last glyph)\n",
+         0, false, true},
+        {"ExportBdfXlfdName", {"export", "--format", "bdf", "weird.fon", "-"}, "",
+         "FONT -fontx-a__/__/_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\n", "", 0, false, true},
+        {"ExportBdfFamilyName", {"export", "--format", "bdf", "weird.fon", "-"}, "",
+         "FAMILY_NAME \"a-*/?\?/_\"\n", "", 0, false, true},
+        {"ExportBdfFamilyQuoted", {"export", "--format", "bdf", "quote.fon", "-"}, "",
+         "FONT -fontx-_A B_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\nSIZE 1 72 72\nFONTBOUNDINGBOX 8 1 0 0\n"
+         "STARTPROPERTIES 17\nFOUNDRY \"fontx\"\nFAMILY_NAME \" \"\"A B\"\" \"\n",
+         "", 0, false, true},
+        {"ExportBdfHeight0", {"export", "--format", "bdf", "height0.fon", "-"}, "", "",
+         "fontx export: height0.fon: the height is 0 dots: the glyphs hold nothing for BDF\n", 1},
+        {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
+         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+
+        // export to C: the file's bytes, named as xxd -i names them.
+        {"ExportHeader", {"export", "--format", "h", "--name", "tiny", "tiny.fon", "-"}, "",
+         TINY_COMMENT + " */\n#ifndef FONTX_TINY_H\n#define FONTX_TINY_H\n\nstatic const unsigned char tiny[] = {\n" +
+             TINY_BYTES + "};\nstatic const unsigned int tiny_len = 26;\n\n#endif\n",
+         "", 0},
+        {"ExportC", {"export", "--format", "c", "tiny.fon", "-"}, "",
+         TINY_COMMENT + " *\n * To use them from another file:\n *   extern const unsigned char tiny_fon[];\n"
+                        " *   extern const unsigned int tiny_fon_len;\n */\nextern const unsigned char tiny_fon[];\n"
+                        "extern const unsigned int tiny_fon_len;\n\nconst unsigned char tiny_fon[] = {\n" +
+             TINY_BYTES + "};\nconst unsigned int tiny_fon_len = 26;\n",
+         "", 0},
+        {"ExportCNameOfDigits", {"export", "--format", "h", "./8x16.fnt", "-"}, "",
+         "#ifndef FONTX_8X16_FNT_H\n#define FONTX_8X16_FNT_H\n\nstatic const unsigned char __8x16_fnt[] = {\n", "", 0,
+         false, true},
+        {"ExportCNameOfDigitFirst", {"export", "--format", "c", "8x16.fnt", "-"}, "",
+         "const unsigned int __8x16_fnt_len = 26;\n", "", 0, false, true},
+        {"ExportCNameOfPath", {"export", "--format", "c", "dir/../tiny.fon", "-"}, "",
+         "const unsigned int dir____tiny_fon_len = 26;\n", "", 0, false, true},
+        {"ExportCComment", {"export", "--format", "c", "weird.fon", "-"}, "",
+         " * 23 bytes, name \"a-\\x2A/\\x3F\\x3F/\\x83\", 8 x 1 dots,", "", 0, false, true},
+        {"ExportCTwoFaults", {"export", "--format", "c", "--name", "f", "badpad.fon", "-"}, "",
+         "const unsigned int f_len = 528;\n",
+         "fontx export: badpad.fon: warning: exported as it is, with 2 faults (see fontx check), the first: the file "
+         "ends 1 byte short of its last glyph: 1 of 256 glyphs missing, from code 0xFF (ordinal 255) on\n",
+         0, false, true},
+        {"ExportCWidth0", {"export", "--format", "h", "width0.fon", "-"}, "", "static const unsigned int width0_fon_len = 17;\n",
+         "fontx export: width0.fon: warning: exported as it is, with a fault (see fontx check): the width is 0 dots: "
+         "the glyphs hold nothing\n",
+         0, false, true},
+
+        // export: usage errors and files that cannot be used.
+        {"ExportHelp", {"export", "--help"}, "", EXPORT_USAGE, "", 0},
+        {"ExportStdoutWantsFormat", {"export", "tiny.fon", "-"}, "", "",
+         "fontx export: OUT - wants --format bdf, c or h\n" + EXPORT_USAGE, 2},
+        {"ExportUnknownExtension", {"export", "tiny.fon", "tiny.txt"}, "", "",
+         "fontx export: tiny.txt: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+             EXPORT_USAGE,
+         2},
+        {"ExportNoExtension", {"export", "tiny.fon", "dir.bdf/tiny"}, "", "",
+         "fontx export: dir.bdf/tiny: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+             EXPORT_USAGE,
+         2},
+        {"ExportUnknownFormat", {"export", "--format", "pcf", "tiny.fon", "tiny.bdf"}, "", "",
+         "fontx export: --format wants bdf, c or h, not 'pcf'\n" + EXPORT_USAGE, 2},
+        {"ExportAscentForC", {"export", "--ascent", "1", "tiny.fon", "tiny.c"}, "", "",
+         "fontx export: --ascent is for BDF: a C array holds the file's bytes as they are\n" + EXPORT_USAGE, 2},
+        {"ExportEncodingForC", {"export", "--encoding", "CP932", "tiny.fon", "tiny.h"}, "", "",
+         "fontx export: --encoding is for BDF: a C array holds the file's bytes as they are\n" + EXPORT_USAGE, 2},
+        {"ExportNameForBdf", {"export", "--name", "x", "tiny.fon", "tiny.bdf"}, "", "",
+         "fontx export: --name is for a C array: BDF takes the font's own name\n" + EXPORT_USAGE, 2},
+        {"ExportBadAscent", {"export", "--ascent", "-1", "tiny.fon", "tiny.bdf"}, "", "",
+         "fontx export: --ascent wants a number of rows from 0 to the font's height, not '-1'\n" + EXPORT_USAGE, 2},
+        {"ExportAscentAboveHeight", {"export", "--ascent", "3", "tiny.fon", "tiny.bdf"}, "", "",
+         unicode_note("export", "tiny.fon") + "fontx export: --ascent 3 is more than the font's height of 2 dots\n" +
+             EXPORT_USAGE,
+         2},
+        {"ExportNameDigitFirst", {"export", "--name", "8x16", "tiny.fon", "tiny.h"}, "", "",
+         "fontx export: --name '8x16' cannot name the array: a C identifier begins with a letter or _\n" +
+             EXPORT_USAGE,
+         2},
+        {"ExportNameNotIdentifier", {"export", "--name", "my-font", "tiny.fon", "tiny.h"}, "", "",
+         "fontx export: --name 'my-font' cannot name the array: a C identifier holds only ASCII letters, digits and "
+         "_\n" + EXPORT_USAGE,
+         2},
+        {"ExportNameKeyword", {"export", "--name", "class", "tiny.fon", "tiny.c"}, "", "",
+         "fontx export: --name 'class' cannot name the array: it is a keyword of C or C++\n" + EXPORT_USAGE, 2},
+        {"ExportFileNameKeyword", {"export", "int", "int.h"}, "", "",
+         "fontx export: the array would be int, as xxd -i names it, and it is a keyword of C or C++: give --name "
+         "ID\n" + EXPORT_USAGE,
+         2},
+        {"ExportStdinWantsName", {"export", "-", "font.h"}, TINY, "",
+         "fontx export: FONT - has no file name to name the array after: give --name ID\n" + EXPORT_USAGE, 2},
+        {"ExportStdinNamed", {"export", "--name", "font", "-", "-", "--format", "c"}, TINY,
+         "const unsigned int font_len = 26;\n", "", 0, false, true},
+        {"ExportUnknownEncoding", {"export", "--encoding", "NOPE", "tiny.fon", "tiny.bdf"}, "", "",
+         "fontx export: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+        {"ExportMissingFont", {"export", "missing.fon", "missing.h"}, "", "",
+         "fontx export: missing.fon: No such file or directory\n", 2},
+        {"ExportNotAFont", {"export", "notfont.fon", "notfont.bdf"}, "", "",
+         "fontx export: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
+        {"ExportEmptyFile", {"export", "empty.fon", "empty.c"}, "", "",
+         "fontx export: empty.fon: the file is empty: not a FONTX file\n", 1},
+        {"ExportBdfWidth0", {"export", "width0.fon", "width0.bdf"}, "", "",
+         "fontx export: width0.fon: the width is 0 dots: the glyphs hold nothing for BDF\n", 1},
+        {"ExportOutIsTheFont", {"export", "--format", "c", "tiny.fon", "tiny.fon"}, "", "",
+         "fontx export: tiny.fon: OUT is the font file itself; not replaced by its export\n", 2},
+        {"ExportOutDirectory", {"export", "--format", "bdf", "tiny.fon", "dir"}, "", "",
+         "fontx export: dir: Is a directory\n", 1},
+        {"ExportOutNoFolder", {"export", "tiny.fon", "nofolder/tiny.h"}, "", "",
+         "fontx export: nofolder/tiny.h: No such file or directory\n", 1},
+        {"ExportCFullDevice", {"export", "--format", "h", "tiny.fon", "-"}, "", "", "fontx export: " + FULL, 1, true},
+    };
+}
+
+class ExportSubset : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExportSubset, OutputMessagesAndStatus)
+{
+    const Case &c = GetParam();
+    Result r = fontx(c.args, c.input, c.full_stdout ? "/dev/full" : "");
+    EXPECT_EQ(r.status, c.status);
+    if (c.name.find("Help") != std::string::npos)
+        EXPECT_EQ(r.out.compare(0, c.out.size(), c.out), 0) << r.out;
+    else if (c.within)
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out.substr(0, 4096);
+    else
+        EXPECT_TRUE(r.out == c.out) << hex_difference(c.out, r.out);
+    EXPECT_EQ(r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportSubset, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+/* ---- subset's files ---- */
+
+// Every code of a clean font whose blocks are runs of codes: the font
+// itself, byte for byte.
+TEST(Subset, KeepingEveryCodeGivesTheFontBack)
+{
+    for (const char *name : {"runs.fon", "latin.fon", "many.fon"}) {
+        Result r = fontx({"subset", "--codes", "0000-ffff", name, "-"});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        std::string before = read_file(dir + "/" + name);
+        EXPECT_TRUE(r.out == before) << name << ": " << hex_difference(before, r.out);
+    }
+}
+
+// 300 runs of one code each, two codes apart: 45 gaps of one blank glyph
+// merge them into 255 blocks, which the file holds, and it says so.
+TEST(Subset, MoreThan255RunsAreMergedAtTheSmallestGaps)
+{
+    std::vector<std::string> args = {"subset"};
+    for (unsigned i = 0; i < 300; i++) {
+        unsigned code = 0x100 + 2 * i;
+        args.push_back("--codes");
+        char range[16];
+        std::snprintf(range, sizeof range, "%04X-%04X", code, code);
+        args.push_back(range);
+    }
+    args.insert(args.end(), {"many.fon", "merged.fon"});
+    Result r = fontx(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "fontx subset: merged.fon: 300 runs of codes merged into 255 blocks: 45 blank glyphs (45 bytes) "
+                     "fill the gaps\n");
+    // The first 45 gaps are merged (ties go to the lower codes): one block
+    // 0100-015A with its blanks, then blocks of one code each.
+    Blocks blocks = {{0x100, 0x15A}};
+    std::string glyphs;
+    for (unsigned code = 0x100; code <= 0x15A; code++)
+        glyphs += static_cast<char>(code % 2 == 0 ? code & 0xFF : 0);
+    for (unsigned i = 45; i < 300; i++) {
+        unsigned code = 0x100 + 2 * i;
+        if (code > 0x15A) {
+            blocks.emplace_back(code, code);
+            glyphs += static_cast<char>(code & 0xFF);
+        }
+    }
+    std::string expected = font("MANY", 8, 1, blocks, glyphs), made = read_file(dir + "/merged.fon");
+    EXPECT_EQ(blocks.size(), 255u);
+    EXPECT_TRUE(made == expected) << hex_difference(expected, made);
+}
+
+// A character the font lacks is said, and the file is written all the
+// same; where nothing is kept, no file is made and an old one stays as it
+// was. No temporary file is left either way.
+TEST(Subset, WritesTheFileUnlessNothingIsKept)
+{
+    unlink((dir + "/kept.fon").c_str());
+    Result r = fontx({"subset", "--chars", "Ａう", "runs.fon", "kept.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontx subset: runs.fon: う (U+3046), code 0x82A4, is not in the font\n");
+    EXPECT_EQ(read_file(dir + "/kept.fon"), font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})));
+
+    r = fontx({"subset", "--chars", "う", "runs.fon", "none.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(exists("none.fon"));
+    r = fontx({"subset", "--chars", "う", "runs.fon", "kept.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir + "/kept.fon"), font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})));
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+/* ---- export's files ---- */
+
+// OUT's extension names the format, in either case; the file holds what
+// --format writes to standard output, and no temporary file is left.
+TEST(Export, TheExtensionNamesTheFormat)
+{
+    for (const char *out : {"t.bdf", "t.c", "t.h", "T.BDF", "T.H"}) {
+        std::string name = out, ext = name.substr(2);
+        for (char &c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Result file = fontx({"export", "tiny.fon", out}), piped = fontx({"export", "--format", ext, "tiny.fon", "-"});
+        EXPECT_EQ(file.status, 0) << out << ": " << file.err;
+        EXPECT_EQ(piped.status, 0) << out << ": " << piped.err;
+        EXPECT_FALSE(piped.out.empty());
+        EXPECT_EQ(read_file(dir + "/" + out), piped.out) << out;
+    }
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// The glyphs of a BDF font: each STARTCHAR's ENCODING (and the code after
+// -1) and its BITMAP rows, in order; the structure checked on the way.
+struct BdfChar {
+    std::string name;
+    long encoding, code;
+    std::string bitmap; // the rows, each with its line feed
+};
+
+std::vector<BdfChar> bdf_chars(const std::string &bdf)
+{
+    std::vector<BdfChar> chars;
+    std::istringstream in(bdf);
+    std::string line;
+    long announced = -1;
+    bool in_bitmap = false;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 6, "CHARS ") == 0) {
+            announced = std::stol(line.substr(6));
+        } else if (line.compare(0, 10, "STARTCHAR ") == 0) {
+            chars.push_back({line.substr(10), 0, -1, ""});
+        } else if (line.compare(0, 9, "ENCODING ") == 0 && !chars.empty()) {
+            std::istringstream words(line.substr(9));
+            words >> chars.back().encoding >> chars.back().code;
+        } else if (line == "BITMAP") {
+            in_bitmap = true;
+        } else if (line == "ENDCHAR") {
+            in_bitmap = false;
+        } else if (in_bitmap) {
+            chars.back().bitmap += line + "\n";
+        }
+    }
+    EXPECT_EQ(announced, static_cast<long>(chars.size()));
+    EXPECT_EQ(bdf.substr(bdf.size() < 8 ? 0 : bdf.size() - 8), "ENDFONT\n");
+    return chars;
+}
+
+std::string hex_byte(int b)
+{
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", b & 0xFF);
+    return buf;
+}
+
+// Each glyph stands at its character, its rows as the font has them, the
+// padding bits cleared.
+TEST(Export, TheBdfHoldsEachGlyphAtItsCharacter)
+{
+    Result r = fontx({"export", "--format", "bdf", "sjis.fon", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<BdfChar> chars = bdf_chars(r.out);
+    const std::vector<std::pair<long, std::string>> sjis = {{0x3000, "01\n80\n"}, {0x3001, "02\n81\n"},
+                                                            {0x3002, "03\n82\n"}, {0x3041, "04\n83\n"},
+                                                            {0x3042, "05\n84\n"}, {0x3043, "06\n85\n"}};
+    ASSERT_EQ(chars.size(), sjis.size());
+    for (std::size_t i = 0; i < sjis.size(); i++) {
+        EXPECT_EQ(chars[i].encoding, sjis[i].first);
+        EXPECT_EQ(chars[i].bitmap, sjis[i].second);
+    }
+
+    // A single-byte font keeps its byte codes under an XLFD charset.
+    r = fontx({"export", "--format", "bdf", "--encoding", "KOI8-R", "latin.fon", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    chars = bdf_chars(r.out);
+    ASSERT_EQ(chars.size(), 256u);
+    for (int n = 0; n < 256; n++) {
+        EXPECT_EQ(chars[n].encoding, n);
+        EXPECT_EQ(chars[n].bitmap, hex_byte(n) + "\n" + hex_byte(255 - n) + "\n") << n;
+    }
+
+    // 255 x 255 dots: 32 bytes a row, the last dot of the row's last byte
+    // a padding bit.
+    r = fontx({"export", "--format", "bdf", "huge.fon", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "fontx export: huge.fon: warning: exported as it is, with a fault (see fontx check): 1 glyph "
+                     "has padding bits set beyond its 255 dots of width: code 0x8140 (ordinal 0)\n"
+                     "fontx export: huge.fon: warning: 1 glyph has padding bits set beyond the width of 255 dots, "
+                     "which BDF has no room for: written without them\n");
+    chars = bdf_chars(r.out);
+    ASSERT_EQ(chars.size(), 1u);
+    std::string glyph = read_file(dir + "/huge.fon").substr(22), expected;
+    for (int y = 0; y < 255; y++) {
+        for (int i = 0; i < 32; i++)
+            expected += hex_byte(glyph[32 * y + i] & (i == 31 ? 0xFE : 0xFF));
+        expected += "\n";
+    }
+    EXPECT_EQ(chars[0].bitmap, expected);
+}
+
+// Every BDF that export writes, of every kind of font, bdftopcf takes
+// without a word.
+TEST(Export, BdftopcfAcceptsEveryBdf)
+{
+    if (std::system("command -v bdftopcf >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "bdftopcf is not installed (Debian: xfonts-utils)";
+    const std::vector<std::vector<std::string>> exports = {
+        {"tiny.fon"}, {"sjis.fon"}, {"runs.fon"}, {"many.fon"}, {"digits.fon"}, {"full.fon"}, {"blank.fon"},
+        {"--ascent", "0", "blank.fon"}, {"--ascent", "4", "blank.fon"}, {"dup.fon"}, {"nochar.fon"},
+        {"overlap.fon"}, {"weird.fon"}, {"quote.fon"}, {"huge.fon"}, {"overflow.fon"}, {"short.fon"}, {"pad.fon"},
+        {"--encoding", "ISO-8859-1", "pad.fon"}, {"badpad.fon"}, {"latin.fon"}, {"--encoding", "KOI8-R", "latin.fon"},
+        {"--encoding", "ISO-8859-5", "latin.fon"}, {"--encoding", "UCS-2BE", "sjis.fon"},
+    };
+    for (const auto &e : exports) {
+        std::vector<std::string> args = {"export"};
+        args.insert(args.end(), e.begin(), e.end());
+        args.push_back("out.bdf");
+        std::string what = args[args.size() - 2] + (e.size() > 1 ? " " + e[0] + " " + e[1] : "");
+        Result r = fontx(args);
+        ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+        unlink((dir + "/out.pcf").c_str());
+        Result pcf = run_tool({"bdftopcf", "-o", "out.pcf", "out.bdf"}, "", dir, dir);
+        EXPECT_EQ(pcf.status, 0) << what;
+        EXPECT_EQ(pcf.err + pcf.out, "") << what;
+        EXPECT_GT(read_file(dir + "/out.pcf").size(), 0u) << what;
+    }
+}
+
+// The C of fonts of every kind compiles without a warning as C99 and as
+// C++17, and a program built with it writes the font's bytes back: the
+// .c's arrays linked from another file in either language, the .h's
+// included.
+TEST(Export, TheCArrayCompilesCleanlyAndHoldsTheFile)
+{
+    const std::vector<std::pair<std::string, std::string>> fonts = {{"tiny.fon", "tiny_fon"},
+                                                                    {"weird.fon", "weird_fon"},
+                                                                    {"8x16.fnt", "__8x16_fnt"},
+                                                                    {"latin.fon", "latin_fon"},
+                                                                    {"badpad.fon", "badpad_fon"}};
+    const std::vector<std::string> c99 = {"gcc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror"};
+    const std::vector<std::string> cxx17 = {"g++", "-std=c++17", "-Wall", "-Wextra", "-pedantic", "-Werror", "-x",
+                                            "c++"};
+    auto run = [](std::vector<std::string> argv, const std::vector<std::string> &more) {
+        argv.insert(argv.end(), more.begin(), more.end());
+        return run_tool(argv, "", dir, dir);
+    };
+    for (const auto &f : fonts) {
+        const std::string &name = f.second, base = "c/" + name;
+        ASSERT_EQ(fontx({"export", f.first, base + ".c"}).status, 0) << f.first;
+        ASSERT_EQ(fontx({"export", f.first, base + ".h"}).status, 0) << f.first;
+        const std::string write = "int main(void) { return fwrite(" + name + ", 1, " + name + "_len, stdout) == " +
+                                  name + "_len ? 0 : 1; }\n";
+        ASSERT_TRUE(write_file(dir + "/" + base + "_main.c", "#include <stdio.h>\nextern const unsigned char " + name +
+                                                                 "[];\nextern const unsigned int " + name +
+                                                                 "_len;\n" + write));
+        ASSERT_TRUE(write_file(dir + "/" + base + "_use.c", "#include <stdio.h>\n#include \"" + name + ".h\"\n" + write));
+        const std::string font_bytes = read_file(dir + "/" + f.first);
+        for (const auto &compiler : {c99, cxx17}) {
+            std::string lang = compiler[0];
+            Result c = run(compiler, {"-c", base + ".c", "-o", base + ".o"});
+            EXPECT_EQ(c.status, 0) << f.first << ", " << lang << ": " << c.err;
+            EXPECT_EQ(c.err, "") << f.first << ", " << lang;
+            for (const std::vector<std::string> &sources : {std::vector<std::string>{base + "_main.c", base + ".c"},
+                                                           std::vector<std::string>{base + "_use.c"}}) {
+                std::vector<std::string> more = sources;
+                more.insert(more.end(), {"-o", base + "_run"});
+                Result built = run(compiler, more);
+                ASSERT_EQ(built.status, 0) << f.first << ", " << lang << ", " << sources[0] << ": " << built.err;
+                EXPECT_EQ(built.err, "") << f.first << ", " << lang << ", " << sources[0];
+                Result ran = run_tool({dir + "/" + base + "_run"}, "", dir, dir);
+                EXPECT_EQ(ran.status, 0);
+                EXPECT_TRUE(ran.out == font_bytes) << f.first << ", " << lang << ", " << sources[0] << ": "
+                                                   << hex_difference(font_bytes, ran.out);
+            }
+        }
+    }
+}
+
+/* ---- the README ---- */
+
+// The README's firmware example, on the sample font: its byte counts, the
+// head of its header, its message and the sample's baseline are real.
+TEST(Readme, TheFirmwareExampleIsAsShown)
+{
+    ASSERT_TRUE(write_file(dir + "/strings.txt", "ＲＥＡＤＹ\nＥＲＲＯＲ\nＴＥＭＰ１２\n"));
+    Result r = fontx({"subset", "--chars-from", "strings.txt", SAMPLE_FONT, "app.fon"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(SAMPLE_FONT).size(), 1178u);
+    EXPECT_EQ(read_file(dir + "/app.fon").size(), 402u);
+    r = fontx({"export", "app.fon", "app_font.h"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string h = read_file(dir + "/app_font.h");
+    EXPECT_EQ(h.size(), 2799u);
+    EXPECT_EQ(h.substr(0, h.find("0x36,\n") + 6),
+              "/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n"
+              " * 402 bytes, name \"DEMO16\", 16 x 16 dots, double-byte (code type 1), 8 blocks, 11 glyphs\n"
+              " */\n#ifndef FONTX_APP_FON_H\n#define FONTX_APP_FON_H\n\nstatic const unsigned char app_fon[] = {\n"
+              "  0x46, 0x4f, 0x4e, 0x54, 0x58, 0x32, 0x44, 0x45, 0x4d, 0x4f, 0x31, 0x36,\n");
+    r = fontx({"subset", "--chars", "ＯＫｘ", SAMPLE_FONT, "ok.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontx subset: " + std::string(SAMPLE_FONT) + ": ｘ (U+FF58), code 0x8298, is not in the font\n");
+    r = fontx({"export", "--format", "bdf", SAMPLE_FONT, "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
+}
+
+} // namespace
