@@ -157,7 +157,7 @@ std::string face_of_code(S_CODEC *c, unsigned long code)
     return is_control(utf8) ? "" : utf8;
 }
 
-bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
+bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int *nbytes)
 {
     std::string bytes;
     bool incomplete;
@@ -167,6 +167,8 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
     *code = 0;
     for (unsigned char b : bytes)
         *code = *code << 8 | b;
+    if (nbytes != nullptr)
+        *nbytes = static_cast<int>(bytes.size());
     return true;
 }
 

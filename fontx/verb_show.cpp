@@ -16,17 +16,6 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-// The window's width when standard output is a terminal, else 80 columns.
-static int terminal_columns()
-{
-    struct winsize ws;
-    if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        return ws.ws_col;
-    return 80;
-}
 
 // Columns the UTF-8 character takes, or -1 where it has no width to trust.
 static int columns_of(const std::string &utf8)
@@ -95,7 +84,7 @@ int verb_show(int argc, char *argv[])
     // The drawing, in a buffer written out every few rows of glyphs.
     int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
     int cell = framed_cell(glyphs, width, l.row_size);
-    std::size_t across = framed_across(cell, terminal_columns());
+    std::size_t across = framed_across(cell, terminal_columns(80));
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));
     std::string out;
     for (std::size_t first = 0; first < glyphs.size(); first += part) {

@@ -41,14 +41,19 @@ struct S_VERB_ARGS {
     std::string encoding = "CP932"; // --encoding NAME
     std::string scale;              // --scale N, as typed
     std::string codes;              // --codes FIRST-LAST, as typed
+    std::string text;               // --text TEXT, which may be empty
+    std::string wrap;               // --wrap DOTS, as typed
+    std::string out;                // -o OUT
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
 };
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
-// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c'
-// (each also as --NAME=VALUE); --help and -h always; -- ends the options.
+// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
+// --text TEXT where 't', --wrap DOTS where 'w' (each also as
+// --NAME=VALUE), -o OUT where 'o'; --help and -h always; -- ends the
+// options.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
 // the status to exit with, 0 after --help, 2 after a usage error, having
 // printed the usage.
@@ -71,6 +76,20 @@ void say(const std::string &message);
 // usable font. Returns 0 when the font is ready.
 int open_font_file(const std::string &path, S_FONT_VIEW *f);
 
+// A whole number from min to max, as typed: digits alone, no sign.
+bool parse_whole(const std::string &text, long min, long max, long *n);
+
+// The most pixels a dot that a PNG of chart or render has, each way.
+constexpr int SCALE_MAX = 100;
+
+// --scale N of a's options, where given, into *scale (1 to SCALE_MAX).
+// Returns -1 to go on, else the status of the usage error it has said.
+int parse_scale_option(const S_VERB_ARGS &a, int *scale);
+
+// Why the glyphs of a font can be drawn as nothing, or "": a width or a
+// height of 0 dots.
+std::string undrawable(const S_FONT_VIEW &font);
+
 struct S_CODEC;
 
 // Opens the font of a's first operand and the encoding its codes are read
@@ -84,6 +103,10 @@ int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f);
 // Writes out to standard output and flushes it; on a write error (a full
 // disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
+
+// The window's width in columns when standard output is a terminal, else
+// otherwise.
+int terminal_columns(int otherwise);
 
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.
@@ -119,5 +142,6 @@ int verb_show(int argc, char *argv[]);
 int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
+int verb_render(int argc, char *argv[]);
 
 #endif

@@ -98,6 +98,7 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  text    write a font as text that fontx make reads\n"
                           "  make    build a font file from its text\n"
                           "  chart   draw a code chart as a PNG\n"
+                          "  render  draw text in its fonts, on a terminal or as a PNG\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
@@ -238,6 +239,7 @@ std::vector<Case> cases()
          "#233 0xE9 é @0xFA\n+------------+\n|██████  ██  | E9\n+------------+\n", "", 0},
         {"ShowFullDevice", {"show", "sjis.fon", "あ"}, "", "", "fontx show: " + FULL, 1, true},
         {"ShowNotInFont", {"show", "sjis.fon", "A"}, "", "", "fontx show: sjis.fon: A (U+0041), code 0x0041, is not in the font\n", 1},
+
     };
 }
 
