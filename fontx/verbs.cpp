@@ -19,7 +19,7 @@ const S_VERB VERBS[] = {
     {"check", verb_check, "[-v] FONT...", "report what is wrong with font files"},
     {"find", verb_find, "[--encoding NAME] FONT [ITEM...]", "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "[--encoding NAME] FONT", "list every glyph: ordinal, code, character, offset"},
-    {"show", verb_show, "[--encoding NAME] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
+    {"show", verb_show, "[--encoding NAME] [--compact] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
@@ -126,6 +126,11 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
         if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
             a->verbose = true;
             a->given += 'v';
+            continue;
+        }
+        if (arg == "--compact" && std::strchr(options, 'C') != nullptr) {
+            a->compact = true;
+            a->given += 'C';
             continue;
         }
         const S_VALUE_OPTION *option = nullptr;

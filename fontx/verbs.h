@@ -44,6 +44,7 @@ struct S_VERB_ARGS {
     std::string text;               // --text TEXT, which may be empty
     std::string wrap;               // --wrap DOTS, as typed
     std::string out;                // -o OUT
+    bool compact = false;           // --compact
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
@@ -52,8 +53,8 @@ struct S_VERB_ARGS {
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
 // --text TEXT where 't', --wrap DOTS where 'w' (each also as
-// --NAME=VALUE), -o OUT where 'o'; --help and -h always; -- ends the
-// options.
+// --NAME=VALUE), -o OUT where 'o', --compact where 'C'; --help and -h
+// always; -- ends the options.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
 // the status to exit with, 0 after --help, 2 after a usage error, having
 // printed the usage.

@@ -1,8 +1,9 @@
 // libFuzzer target: one input is a font file and the items typed at it, run
 // through fontx's reading by code type: the layout and its block-count
 // repair, the findings and summary, the code index, the items of find and
-// show with their lookups, the list's characters, the framed drawing, and
-// the items drawn as a text in the font, as render draws one.
+// show with their lookups, the list's characters, the framed drawing, plain
+// and compact, and the items drawn as a text in the font, as render draws
+// one.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then the text of the items.
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         }
         std::string out;
         draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out);
+        out.clear();
+        draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out, true);
 
         // The items as a text rendered in the font, as fontx render draws
         // it: a box for each item it has no glyph for, a line end after

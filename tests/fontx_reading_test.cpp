@@ -504,4 +504,20 @@ TEST(Frames, TrueSizeDotsAndHexSideBySide)
     EXPECT_EQ(out, "#0\n++\n||\n++\n");
 }
 
+TEST(Frames, CompactHalfBlocksWithTheBytesOfBothRows)
+{
+    // 10 x 3 dots, two bytes a row: a line for rows 0 and 1 with both rows'
+    // bytes, the last line for row 2 alone, in its upper half; the padding
+    // bits (0x3F of the second byte) not drawn; the cell as wide as a line
+    // of two rows' bytes.
+    const unsigned char g[] = {0xC0, 0x3F, 0x81, 0x40, 0xFF, 0xC0}, h[] = {0, 0, 0, 0, 0, 0};
+    std::string out;
+    draw_framed({{"#0", 2, g}, {"#1", 2, h}}, 10, 3, 2, 80, &out, true);
+    EXPECT_EQ(out, "#0                      #1\n"
+                   "+----------+            +----------+\n"
+                   "|\u2588\u2580     \u2584 \u2584| C03F 8140  |          | 0000 0000\n"
+                   "|\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580| FFC0       |          | 0000\n"
+                   "+----------+            +----------+\n");
+}
+
 } // namespace
