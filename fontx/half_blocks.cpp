@@ -31,15 +31,9 @@ const S_QUADS quads;
 
 } // namespace
 
-void half_block_line(const unsigned char *upper, const unsigned char *lower, int width, std::string *out)
+char *half_block_line(const unsigned char *upper, const unsigned char *lower, int width, char *out)
 {
-    if (width <= 0)
-        return;
-    // Room for every column as a block, and for a whole quad's copy past
-    // the last one; cut back to what was drawn.
-    std::size_t start = out->size();
-    out->resize(start + 3 * static_cast<std::size_t>(width) + sizeof quads.text[0]);
-    char *at = &(*out)[start];
+    char *at = out;
     int whole = width / 8;
     for (int i = 0; i < whole; i++) {
         unsigned u = upper[i], l = lower != nullptr ? lower[i] : 0;
@@ -57,5 +51,15 @@ void half_block_line(const unsigned char *upper, const unsigned char *lower, int
         std::memcpy(at, cell, n);
         at += n;
     }
-    out->resize(at - out->data());
+    return at;
+}
+
+void half_block_line(const unsigned char *upper, const unsigned char *lower, int width, std::string *out)
+{
+    if (width <= 0)
+        return;
+    std::size_t start = out->size();
+    out->resize(start + half_block_room(width));
+    char *end = half_block_line(upper, lower, width, &(*out)[start]);
+    out->resize(static_cast<std::size_t>(end - out->data()));
 }

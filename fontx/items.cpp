@@ -43,16 +43,6 @@ std::string utf8_of(unsigned long cp)
     return s;
 }
 
-unsigned long code_point_of(const std::string &utf8)
-{
-    unsigned char c = utf8[0];
-    unsigned long cp = utf8.size() == 1 ? c : utf8.size() == 2 ? c & 0x1F : utf8.size() == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t i = 1; i < utf8.size(); i++)
-        cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return cp;
-}
-
-
 S_ITEM character_item(S_CODEC *c, const std::string &utf8)
 {
     S_ITEM item;
@@ -92,6 +82,15 @@ void text_items(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
 }
 
 } // namespace
+
+unsigned long code_point_of(const std::string &utf8)
+{
+    unsigned char c = utf8[0];
+    unsigned long cp = utf8.size() == 1 ? c : utf8.size() == 2 ? c & 0x1F : utf8.size() == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t i = 1; i < utf8.size(); i++)
+        cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return cp;
+}
 
 std::string char_label(const std::string &utf8)
 {

@@ -43,15 +43,24 @@ S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::ve
 // the most significant bit of a byte its leftmost dot.
 std::size_t picture_row_size(const S_TEXT_PICTURE &p);
 
-// Draws the picture's dots, row after row, into dots.
+// Draws the picture's dots, row after row, into dots: a glyph of whole
+// bytes on a byte's edge, as an 8 or 16 dots wide glyph after others of such
+// widths, by its bytes as they are; any other a byte at a time, shifted.
 void draw_text(const S_TEXT_PICTURE &p, const std::vector<S_TEXT_GLYPH> &text,
                const std::vector<const S_FONT_VIEW *> &fonts, std::vector<unsigned char> *dots);
 
-// Appends the rows from first to end of the picture's dots in half blocks
-// (see half_blocks.h), a line for each two rows: first is even, and so is
-// end unless it is the picture's height. No line ends in spaces.
-void half_block_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, long long first,
-                     long long end, std::string *out);
+// The same, plainly, a dot at a time: what draw_text must draw, as the
+// fuzz target and the tests check.
+void draw_text_by_dots(const S_TEXT_PICTURE &p, const std::vector<S_TEXT_GLYPH> &text,
+                       const std::vector<const S_FONT_VIEW *> &fonts, std::vector<unsigned char> *dots);
+
+// Writes the rows from first to end of the picture's dots in half blocks
+// (see half_blocks.h) at out, a line for each two rows, and returns the
+// end: first is even, and so is end unless it is the picture's height. No
+// line ends in spaces. out has half_block_rows_room bytes of room.
+std::size_t half_block_rows_room(const S_TEXT_PICTURE &p, long long first, long long end);
+char *half_block_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, long long first,
+                      long long end, char *out);
 
 // The picture's pixels for png_of_pixels: each dot scale x scale pixels,
 // 0 where blank and 1 where inked.

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -52,11 +52,13 @@ int fail(const std::string &what, const std::string &message)
     return 1;
 }
 
-// One font of the set: its view, the codec of its codes, and where it pays,
-// its code index (see index_for).
+// One font of the set: its view, the codec of its codes, whether its codes
+// are the characters' Unicode code points, and where it pays, its code
+// index (see index_for).
 struct S_SET_FONT {
     S_FONT_VIEW view;
     S_CODEC codec;
+    bool by_code_point;
     std::vector<long> index;
 };
 
@@ -75,7 +77,8 @@ std::string faceless_kind(const std::string &utf8)
 // The glyph of the one character utf8 in the first font that has it, or
 // an empty box of the first font's cell, each failure said on standard
 // error: a single-byte font has a character when its encoding gives one
-// byte for it, a double-byte font when it gives two.
+// byte for it, a double-byte font when it gives two, or by its code point
+// where its codes are Unicode and read so.
 S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, int *status)
 {
     for (std::size_t i = 0; i < fonts.size(); i++) {
@@ -83,8 +86,13 @@ S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, in
         const S_LAYOUT &l = f.view.layout;
         unsigned long code;
         int nbytes;
-        if (!code_of_char(&f.codec, utf8, &code, &nbytes) || nbytes != (l.single_byte ? 1 : 2))
+        if (f.by_code_point) {
+            // What UCS-2BE gives, without a conversion per character.
+            if ((code = code_point_of(utf8)) > 0xFFFF)
+                continue;
+        } else if (!code_of_char(&f.codec, utf8, &code, &nbytes) || nbytes != (l.single_byte ? 1 : 2)) {
             continue;
+        }
         long n = f.index.empty() ? ordinal_of_code(f.view.image(), l, static_cast<unsigned>(code)) : f.index[code];
         if (n < 0)
             continue;
@@ -108,9 +116,10 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
 {
     std::vector<S_TEXT_GLYPH> glyphs;
     glyphs.reserve(text.size());
-    // Each character is looked up once, by its bytes.
+    // Each character is looked up once, by its bytes: a glyph, or NOT_DRAWN.
+    const S_TEXT_GLYPH NOT_DRAWN = {-2, 0};
     std::unordered_map<uint32_t, S_TEXT_GLYPH> found;
-    std::unordered_set<std::string> faceless;
+    found.reserve(std::min<std::size_t>(text.size(), 1 << 16));
     std::size_t stray = 0, first_stray = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t len = utf8_length(text, at);
@@ -120,25 +129,29 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
             at++;
             continue;
         }
-        std::string utf8 = text.substr(at, len);
-        at += len;
-        if (utf8 == "\n" || (utf8 == "\r" && at < text.size() && text[at] == '\n')) {
-            if (utf8 == "\n")
+        // A line ends at LF, or CR LF.
+        if (text[at] == '\n' || (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            if (text[at] == '\n')
                 glyphs.push_back(LINE_END);
-            continue;
-        }
-        if (!has_face(utf8)) {
-            if (faceless.insert(utf8).second)
-                say(char_label(utf8) + " is " + faceless_kind(utf8) + ": not drawn");
+            at++;
             continue;
         }
         uint32_t key = 0;
-        for (unsigned char b : utf8)
-            key = key << 8 | b;
+        for (std::size_t i = at; i < at + len; i++)
+            key = key << 8 | static_cast<unsigned char>(text[i]);
         auto g = found.find(key);
-        if (g == found.end())
-            g = found.emplace(key, look_up(fonts, utf8, status)).first;
-        glyphs.push_back(g->second);
+        if (g == found.end()) {
+            std::string utf8 = text.substr(at, len);
+            if (has_face(utf8)) {
+                g = found.emplace(key, look_up(fonts, utf8, status)).first;
+            } else {
+                say(char_label(utf8) + " is " + faceless_kind(utf8) + ": not drawn");
+                g = found.emplace(key, NOT_DRAWN).first;
+            }
+        }
+        at += len;
+        if (g->second.font != NOT_DRAWN.font)
+            glyphs.push_back(g->second);
     }
     if (stray > 0) {
         char byte[8];
@@ -174,6 +187,7 @@ int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
             close_codecs(*fonts);
             return status;
         }
+        f.by_code_point = f.view.unicode_coded && a.given.find('e') == std::string::npos;
         std::string why = undrawable(f.view);
         if (!why.empty()) {
             close_codecs(*fonts);
@@ -281,13 +295,13 @@ int verb_render(int argc, char *argv[])
         return status;
     }
 
-    // The drawing, written out some hundred kilobytes at a time.
+    // The drawing, written out some hundred kilobytes at a time from a
+    // buffer that no line's drawing has to fill first.
     long long rows = 2 * std::max<long long>(1, (1 << 17) / (3 * picture.width + 1));
-    std::string out;
+    std::unique_ptr<char[]> out(new char[half_block_rows_room(picture, 0, rows)]);
     for (long long first = 0; first < picture.height; first += rows) {
-        half_block_rows(picture, dots, first, std::min(picture.height, first + rows), &out);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        out.clear();
+        char *end = half_block_rows(picture, dots, first, std::min(picture.height, first + rows), out.get());
+        std::fwrite(out.get(), 1, static_cast<std::size_t>(end - out.get()), stdout);
     }
-    return write_and_finish(out, status);
+    return write_and_finish("", status);
 }

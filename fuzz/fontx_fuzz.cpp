@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         // The items as a text rendered in the font, as fontx render draws
         // it: a box for each item it has no glyph for, a line end after
         // each code that is a multiple of 7, wrapped at a width the typed
-        // text gives; drawn in half blocks and as pixels.
+        // text gives; drawn as render draws it and a dot at a time, which
+        // must agree, then in half blocks and as pixels.
         std::vector<S_TEXT_GLYPH> text;
         for (const S_ITEM &item : items) {
             if (text.size() >= 64)
@@ -81,10 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         std::vector<const S_FONT_VIEW *> fonts = {&view};
         S_TEXT_PICTURE picture = lay_out_text(text, fonts, static_cast<long long>(typed.size() % 64));
         if (picture.width * picture.height <= 1 << 18) {
-            std::vector<unsigned char> dots, pixels;
+            std::vector<unsigned char> dots, plain, pixels;
             draw_text(picture, text, fonts, &dots);
-            out.clear();
-            half_block_rows(picture, dots, 0, picture.height, &out);
+            draw_text_by_dots(picture, text, fonts, &plain);
+            if (dots != plain)
+                __builtin_trap();
+            std::vector<char> drawn(half_block_rows_room(picture, 0, picture.height));
+            char *end = half_block_rows(picture, dots, 0, picture.height, drawn.data());
+            if (end > drawn.data() + drawn.size())
+                __builtin_trap();
             text_pixels(picture, dots, 2, &pixels);
         }
 
