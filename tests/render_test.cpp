@@ -1,7 +1,7 @@
 // fontx render end to end: the built fontx run on fixture fonts made here,
 // its exact drawing, messages and status compared; its PNG files decoded
-// and the dots of their glyphs checked. FONTX_CMD runs another command in
-// its place.
+// and the dots of their glyphs checked; the README's picture kept up to
+// date. FONTX_CMD runs another command in its place.
 //
 // The fixtures: han.fon, a single-byte font of 4 x 5 dots (A, ｱ); zen.fon,
 // a double-byte Shift_JIS font of 8 x 8 (あ, 亜); uni.fon, a double-byte
@@ -383,6 +383,22 @@ TEST(RenderPng, WrittenToAFileReplacingTheOldOne)
     r = fontx({"--text", "", "-o", "picture.png", "zen.fon"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(out).compare(0, 4, "\x89PNG"), 0);
+}
+
+/* ---- the README's picture ---- */
+
+TEST(ReadmeRender, UpToDate)
+{
+    // Compared as pixels, so that another zlib's bytes do not count.
+    std::vector<std::string> args = {FONTX_BIN, "render", "-o", "-", "--scale", README_RENDER_SCALE, "--text",
+                                     README_RENDER_TEXT, README_RENDER_HAN, README_RENDER_ZEN};
+    Result r = run_tool(args, "", dir, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    S_PICTURE now, committed;
+    ASSERT_TRUE(decode(r.out, &now));
+    ASSERT_TRUE(decode(read_file(README_RENDER), &committed)) << README_RENDER << " is missing or not a PNG file";
+    EXPECT_TRUE(now.width == committed.width && now.height == committed.height && now.grey == committed.grey)
+        << README_RENDER << " is out of date: cmake --build BUILD --target readme_render";
 }
 
 } // namespace
