@@ -34,7 +34,7 @@ const char *const HELP =
     "and two rows of dots a line, or as a PNG file.\n\n"
     "  --encoding NAME  the encoding of every font (default: each font's own, CP932,\n"
     "                   or UCS-2BE for a font whose codes are Unicode)\n"
-    "  --text TEXT      the text to draw; \\n in it, a line feed, starts a line\n"
+    "  --text TEXT      the text to draw; a line feed in it starts a line\n"
     "  --wrap DOTS      break each line before the glyph that would cross DOTS dots\n"
     "                   (on a terminal, the window's width unless given)\n"
     "  -o OUT.png       write a PNG file instead, through a temporary file; - is\n"
