@@ -158,7 +158,7 @@ bool utf8_of_text(S_CODEC *c, const std::string &bytes, std::string *utf8)
     return convert(c->to_utf8, bytes.data(), bytes.size(), utf8, &incomplete);
 }
 
-bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
+bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int *nbytes)
 {
     std::string bytes;
     bool incomplete;
@@ -168,6 +168,8 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code)
     *code = 0;
     for (unsigned char b : bytes)
         *code = *code << 8 | b;
+    if (nbytes != nullptr)
+        *nbytes = static_cast<int>(bytes.size());
     return true;
 }
 

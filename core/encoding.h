@@ -44,8 +44,10 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
 bool utf8_of_text(S_CODEC *c, const std::string &bytes, std::string *utf8);
 
 // The code of the one UTF-8 character in utf8, or false where the encoding
-// has no such character.
-bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code);
+// has no such character. Where nbytes is given, it receives how many bytes
+// the encoding gives the character: 0x41 is one byte in CP932, two in
+// UCS-2BE (00 41).
+bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int *nbytes = nullptr);
 
 // The length of the UTF-8 sequence that starts s[at], or 0 where it is not
 // valid UTF-8 (a stray, overlong or truncated sequence, a surrogate).

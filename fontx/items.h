@@ -17,6 +17,13 @@ struct S_ITEM {
     std::string error;  // "is not a code: ...", "has no code in ISO-8859-1"
 };
 
+// The code point of the one valid UTF-8 character utf8.
+unsigned long code_point_of(const std::string &utf8);
+
+// How messages name the one valid UTF-8 character utf8: "あ (U+3042)", or
+// "U+0009" for one without a face.
+std::string char_label(const std::string &utf8);
+
 // Appends the items of one argument: one for a code or a code point, one
 // per character of text. Invalid UTF-8 gives one item with an error, and
 // the text goes on after the stray byte.

@@ -88,8 +88,9 @@ bool encode(png_structp p, png_infop info, const unsigned char *pixels, long lon
 bool png_of_pixels(const unsigned char *pixels, long long width, long long height, const unsigned char *greys,
                    int ncolours, std::string *png, std::string *err)
 {
-    if (width < 1 || height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
-        *err = "a PNG file cannot hold a picture of that size";
+    if (width < 1 || height < 1 || width > PNG_SIDE_MAX || height > PNG_SIDE_MAX) {
+        *err = "a PNG file cannot hold a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels: a side is from 1 to 1,000,000 pixels";
         return false;
     }
     png->clear();

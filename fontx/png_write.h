@@ -7,9 +7,14 @@
 
 #include <string>
 
+// The most pixels a side of a picture that libpng writes and reads by
+// default, and so most programs that show PNG files.
+constexpr long long PNG_SIDE_MAX = 1000000;
+
 // The PNG file of a picture of width x height pixels, row after row, one
 // byte a pixel, each an index into greys (ncolours of them, 2 to 16). On
-// failure returns false with the reason in err.
+// failure returns false with the reason in err: a side above
+// PNG_SIDE_MAX, say.
 bool png_of_pixels(const unsigned char *pixels, long long width, long long height, const unsigned char *greys,
                    int ncolours, std::string *png, std::string *err);
 

@@ -7,15 +7,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 namespace {
-
-constexpr int SCALE_MAX = 100;
 
 struct S_CHART_ARGS {
     int scale = 0;          // 0: the default, glyphs 16 pixels high or more
@@ -34,17 +30,6 @@ const char *const HELP = "Draws every glyph of FONT in a code chart: 16 columns 
                          "  --codes FIRST-LAST  chart only these codes, in hexadecimal (8140-84BE)\n\n"
                          "See fontx(1).\n";
 
-bool parse_scale(const char *s, int *scale)
-{
-    char *end;
-    errno = 0;
-    long n = std::strtol(s, &end, 10);
-    if (*s < '0' || *s > '9' || *end != '\0' || errno != 0 || n < 1 || n > SCALE_MAX)
-        return false;
-    *scale = static_cast<int>(n);
-    return true;
-}
-
 // The arguments, or the status to exit with: 2 after a usage error, 0
 // after --help.
 int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
@@ -54,9 +39,8 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
     int status = parse_verb_args(argc, argv, "sc", 2, 2, &v);
     if (status >= 0)
         return status;
-    if (v.given.find('s') != std::string::npos && !parse_scale(v.scale.c_str(), &a->scale))
-        return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
-                           v.scale + "'");
+    if ((status = parse_scale_option(v, &a->scale)) >= 0)
+        return status;
     if (v.given.find('c') != std::string::npos) {
         if (!parse_code_range(v.codes, &a->first, &a->last))
             return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
@@ -77,16 +61,6 @@ int fail(const std::string &what, const std::string &message)
 }
 
 std::string hex(unsigned code, int digits = 1) { return hex_digits(code, digits, true); }
-
-// Why the font cannot be charted, or "": glyphs of no dots.
-std::string unchartable(const S_FONT_VIEW &font)
-{
-    if (font.image()[WIDTH_OFFSET] == 0)
-        return "the width is 0 dots: the glyphs hold nothing to draw";
-    if (font.image()[HEIGHT_OFFSET] == 0)
-        return "the height is 0 dots: the glyphs hold nothing to draw";
-    return "";
-}
 
 } // namespace
 
@@ -109,7 +83,7 @@ int verb_chart(int argc, char *argv[])
     S_FONT_VIEW font;
     if ((status = open_font_file(a.font, &font)) != 0)
         return status;
-    std::string err, why = unchartable(font);
+    std::string err, why = undrawable(font);
     if (!why.empty())
         return fail(a.font, why);
 

@@ -1,6 +1,7 @@
-// fontx show [--encoding NAME] FONT [ITEM...]: draws the glyphs of the items
-// on a UTF-8 terminal, each under a label line "#ORDINAL CODE CHARACTER
-// @OFFSET", side by side and wrapped at the terminal's width.
+// fontx show [--encoding NAME] [--compact] FONT [ITEM...]: draws the glyphs
+// of the items on a UTF-8 terminal, each under a label line "#ORDINAL CODE
+// CHARACTER @OFFSET", side by side and wrapped at the terminal's width;
+// --compact in half blocks, one column a dot and two rows a line.
 #include "verbs.h"
 
 #include "codes.h"
@@ -16,17 +17,6 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-// The window's width when standard output is a terminal, else 80 columns.
-static int terminal_columns()
-{
-    struct winsize ws;
-    if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
-        return ws.ws_col;
-    return 80;
-}
 
 // Columns the UTF-8 character takes, or -1 where it has no width to trust.
 static int columns_of(const std::string &utf8)
@@ -43,7 +33,7 @@ int verb_show(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
     S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, INT_MAX, &a);
+    int status = parse_verb_args(argc, argv, "eC", 1, INT_MAX, &a);
     if (status >= 0)
         return status;
     S_CODEC codec;
@@ -94,13 +84,13 @@ int verb_show(int argc, char *argv[])
 
     // The drawing, in a buffer written out every few rows of glyphs.
     int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
-    int cell = framed_cell(glyphs, width, l.row_size);
-    std::size_t across = framed_across(cell, terminal_columns());
+    int cell = framed_cell(glyphs, width, height, l.row_size, a.compact);
+    std::size_t across = framed_across(cell, terminal_columns(80));
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));
     std::string out;
     for (std::size_t first = 0; first < glyphs.size(); first += part) {
         draw_framed_rows(glyphs, first, std::min(glyphs.size(), first + part), width, height, l.row_size, cell,
-                         across, &out);
+                         across, &out, a.compact);
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();
     }

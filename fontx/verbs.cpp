@@ -7,15 +7,19 @@
 #include "items.h"
 #include "read_file.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 const S_VERB VERBS[] = {
     {"check", verb_check, "[-v] FONT...", "report what is wrong with font files"},
     {"find", verb_find, "[--encoding NAME] FONT [ITEM...]", "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "[--encoding NAME] FONT", "list every glyph: ordinal, code, character, offset"},
-    {"show", verb_show, "[--encoding NAME] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
+    {"show", verb_show, "[--encoding NAME] [--compact] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
@@ -23,6 +27,8 @@ const S_VERB VERBS[] = {
      "keep only the glyphs of some characters and codes"},
     {"export", verb_export, "[--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] FONT OUT",
      "write a font as BDF, or as a C array for firmware"},
+    {"render", verb_render, "[--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png] [--scale N] FONT...",
+     "draw text in its fonts, on a terminal or as a PNG"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -94,7 +100,16 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'F', "--format", "bdf, c or h", &S_VERB_ARGS::format},
     {'A', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
     {'n', "--name", "a C identifier", &S_VERB_ARGS::name},
+    {'t', "--text", "the text to draw", &S_VERB_ARGS::text},
+    {'w', "--wrap", "a number of dots", &S_VERB_ARGS::wrap},
+    {'o', "-o", "a file name", &S_VERB_ARGS::out},
 };
+
+// An empty text is a text: one that draws nothing.
+static bool may_be_empty(const S_VALUE_OPTION &o) { return o.letter == 't'; }
+
+// A short option takes its value as the next argument only.
+static bool is_short(const S_VALUE_OPTION &o) { return o.name[1] != '-'; }
 
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
                     S_VERB_ARGS *a)
@@ -122,6 +137,11 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
             a->given += 'v';
             continue;
         }
+        if (arg == "--compact" && std::strchr(options, 'C') != nullptr) {
+            a->compact = true;
+            a->given += 'C';
+            continue;
+        }
         const S_VALUE_OPTION *option = nullptr;
         for (const S_VALUE_OPTION &o : VALUE_OPTIONS) {
             std::size_t len = std::strlen(o.name);
@@ -132,14 +152,14 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
                     return usage_error(std::string(o.name) + " wants " + o.wants);
                 a->*o.value = argv[i];
                 option = &o;
-            } else if (arg[len] == '=') {
+            } else if (arg[len] == '=' && !is_short(o)) {
                 a->*o.value = arg.substr(len + 1);
                 option = &o;
             }
             if (option != nullptr) {
                 // An empty value is no value: iconv would take "" for the
                 // locale's own encoding, without a word.
-                if ((a->*o.value).empty())
+                if ((a->*o.value).empty() && !may_be_empty(o))
                     return usage_error(std::string(o.name) + " wants " + o.wants);
                 a->given += o.letter;
                 a->values.emplace_back(o.letter, a->*o.value);
@@ -155,6 +175,38 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
     if (n > max_operands)
         return usage_error("too many arguments");
     return -1;
+}
+
+bool parse_whole(const std::string &text, long min, long max, long *n)
+{
+    char *end;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || errno != 0 || v < min || v > max)
+        return false;
+    *n = v;
+    return true;
+}
+
+int parse_scale_option(const S_VERB_ARGS &a, int *scale)
+{
+    long n;
+    if (a.given.find('s') == std::string::npos)
+        return -1;
+    if (!parse_whole(a.scale, 1, SCALE_MAX, &n))
+        return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
+                           a.scale + "'");
+    *scale = static_cast<int>(n);
+    return -1;
+}
+
+std::string undrawable(const S_FONT_VIEW &font)
+{
+    if (font.image()[WIDTH_OFFSET] == 0)
+        return "the width is 0 dots: the glyphs hold nothing to draw";
+    if (font.image()[HEIGHT_OFFSET] == 0)
+        return "the height is 0 dots: the glyphs hold nothing to draw";
+    return "";
 }
 
 int open_font_file(const std::string &path, S_FONT_VIEW *f)
@@ -222,6 +274,14 @@ bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
     *first = static_cast<unsigned>(a);
     *last = static_cast<unsigned>(b);
     return true;
+}
+
+int terminal_columns(int otherwise)
+{
+    struct winsize ws;
+    if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    return otherwise;
 }
 
 bool same_file(const std::string &a, const std::string &b)

@@ -45,6 +45,10 @@ struct S_VERB_ARGS {
     std::string chars, chars_from;  // --chars TEXT, --chars-from FILE
     std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID
     std::vector<std::pair<char, std::string>> values; // every value given, in order, repeats too
+    std::string text;               // --text TEXT, which may be empty
+    std::string wrap;               // --wrap DOTS, as typed
+    std::string out;                // -o OUT
+    bool compact = false;           // --compact
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
@@ -53,9 +57,10 @@ struct S_VERB_ARGS {
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
 // --chars TEXT where 'x', --chars-from FILE where 'f', --format F where
-// 'F', --ascent A where 'A', --name ID where 'n' (each also as
-// --NAME=VALUE); --help and -h always; -- ends the options. An option
-// given again keeps its last value in its field; values has them all.
+// 'F', --ascent A where 'A', --name ID where 'n', --text TEXT where 't',
+// --wrap DOTS where 'w' (each also as --NAME=VALUE), -o OUT where 'o',
+// --compact where 'C'; --help and -h always; -- ends the options. An
+// option given again keeps its last value in its field; values has them all.
 // Wants min_operands to max_operands operands. Returns -1 to go on; else
 // the status to exit with, 0 after --help, 2 after a usage error, having
 // printed the usage.
@@ -78,6 +83,20 @@ void say(const std::string &message);
 // usable font. Returns 0 when the font is ready.
 int open_font_file(const std::string &path, S_FONT_VIEW *f);
 
+// A whole number from min to max, as typed: digits alone, no sign.
+bool parse_whole(const std::string &text, long min, long max, long *n);
+
+// The most pixels a dot that a PNG of chart or render has, each way.
+constexpr int SCALE_MAX = 100;
+
+// --scale N of a's options, where given, into *scale (1 to SCALE_MAX).
+// Returns -1 to go on, else the status of the usage error it has said.
+int parse_scale_option(const S_VERB_ARGS &a, int *scale);
+
+// Why the glyphs of a font can be drawn as nothing, or "": a width or a
+// height of 0 dots.
+std::string undrawable(const S_FONT_VIEW &font);
+
 struct S_CODEC;
 
 // Opens the font of a's first operand and the encoding its codes are read
@@ -95,6 +114,9 @@ int write_and_finish(const std::string &out, int status);
 // FIRST-LAST, two 16-bit codes in hexadecimal, with or without 0x, as
 // --codes takes them (8140-84BE); false where s is not such a range.
 bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
+// The window's width in columns when standard output is a terminal, else
+// otherwise.
+int terminal_columns(int otherwise);
 
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.
@@ -132,5 +154,6 @@ int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
 int verb_subset(int argc, char *argv[]);
 int verb_export(int argc, char *argv[]);
+int verb_render(int argc, char *argv[]);
 
 #endif

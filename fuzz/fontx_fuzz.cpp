@@ -1,7 +1,9 @@
 // libFuzzer target: one input is a font file and the items typed at it, run
 // through fontx's reading by code type: the layout and its block-count
 // repair, the findings and summary, the code index, the items of find and
-// show with their lookups, the list's characters and the framed drawing.
+// show with their lookups, the list's characters, the framed drawing, plain
+// and compact, and the items drawn as a text in the font, as render draws
+// one.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then the text of the items.
@@ -10,6 +12,7 @@
 #include "font_view.h"
 #include "glyph_frames.h"
 #include "items.h"
+#include "render_text.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -59,6 +62,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         }
         std::string out;
         draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out);
+        out.clear();
+        draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out, true);
+
+        // The items as a text rendered in the font, as fontx render draws
+        // it: a box for each item it has no glyph for, a line end after
+        // each code that is a multiple of 7, wrapped at a width the typed
+        // text gives; drawn as render draws it and a dot at a time, which
+        // must agree, then in half blocks and as pixels.
+        std::vector<S_TEXT_GLYPH> text;
+        for (const S_ITEM &item : items) {
+            if (text.size() >= 64)
+                break;
+            long n = item.ok && item.code <= 0xFFFF ? index[item.code] : -1;
+            text.push_back({0, n >= 0 && glyph_in_file(l, n) ? n : -1});
+            if (item.ok && item.code % 7 == 0)
+                text.push_back(LINE_END);
+        }
+        std::vector<const S_FONT_VIEW *> fonts = {&view};
+        S_TEXT_PICTURE picture = lay_out_text(text, fonts, static_cast<long long>(typed.size() % 64));
+        if (picture.width * picture.height <= 1 << 18) {
+            std::vector<unsigned char> dots, plain, pixels;
+            draw_text(picture, text, fonts, &dots);
+            draw_text_by_dots(picture, text, fonts, &plain);
+            if (dots != plain)
+                __builtin_trap();
+            std::vector<char> drawn(half_block_rows_room(picture, 0, picture.height));
+            char *end = half_block_rows(picture, dots, 0, picture.height, drawn.data());
+            if (end > drawn.data() + drawn.size())
+                __builtin_trap();
+            text_pixels(picture, dots, 2, &pixels);
+        }
 
         // The list's characters, for the first block's first codes.
         if (l.nblocks > 0) {

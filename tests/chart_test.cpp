@@ -14,10 +14,10 @@
 #include "fontx_file.h"
 #include "chart.h"
 #include "fixture_folder.h"
+#include "png_decode.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,28 +125,6 @@ Result fontx_chart(std::vector<std::string> args, const std::string &stdout_path
 }
 
 /* ---- the picture ---- */
-
-struct S_PICTURE {
-    int width = 0, height = 0;
-    std::vector<unsigned char> grey; // one byte a pixel, row after row
-    unsigned char at(int x, int y) const { return grey[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// Decodes a PNG file with libpng into grey levels; false if it is not one.
-bool decode(const std::string &png, S_PICTURE *p)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        return false;
-    image.format = PNG_FORMAT_GRAY;
-    p->width = image.width;
-    p->height = image.height;
-    p->grey.resize(PNG_IMAGE_SIZE(image));
-    bool ok = png_image_finish_read(&image, nullptr, p->grey.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok;
-}
 
 // Charts the fixture with the given options and decodes the PNG.
 S_PICTURE chart(const std::string &font, std::vector<std::string> options = {})

@@ -88,4 +88,30 @@ TEST(CharOfCode, CodesOneAfterAnotherReadAlone)
     }
 }
 
+TEST(CodeOfChar, TheBytesTheEncodingGives)
+{
+    // A's code is 0x41 in both, but one byte in CP932 and two in UCS-2BE:
+    // the count tells a single-byte font's characters from a double-byte one's.
+    struct {
+        const char *encoding, *utf8;
+        unsigned long code;
+        int nbytes;
+    } cases[] = {
+        {"CP932", "A", 0x41, 1},      {"CP932", "\uFF71", 0xB1, 1}, {"CP932", "あ", 0x82A0, 2},
+        {"UCS-2BE", "A", 0x41, 2},    {"UCS-2BE", "あ", 0x3042, 2},  {"UTF-8", "あ", 0xE38182, 3},
+        {"UTF-32BE", "A", 0x41, 4},
+    };
+    for (const auto &c : cases) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, c.encoding, &err)) << err;
+        unsigned long code = 0;
+        int nbytes = 0;
+        EXPECT_TRUE(code_of_char(&codec, c.utf8, &code, &nbytes)) << c.encoding << " " << c.utf8;
+        EXPECT_EQ(code, c.code) << c.encoding << " " << c.utf8;
+        EXPECT_EQ(nbytes, c.nbytes) << c.encoding << " " << c.utf8;
+        codec_close(&codec);
+    }
+}
+
 } // namespace

@@ -100,6 +100,7 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  chart   draw a code chart as a PNG\n"
                           "  subset  keep only the glyphs of some characters and codes\n"
                           "  export  write a font as BDF, or as a C array for firmware\n"
+                          "  render  draw text in its fonts, on a terminal or as a PNG\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
@@ -240,6 +241,18 @@ std::vector<Case> cases()
          "#233 0xE9 é @0xFA\n+------------+\n|██████  ██  | E9\n+------------+\n", "", 0},
         {"ShowFullDevice", {"show", "sjis.fon", "あ"}, "", "", "fontx show: " + FULL, 1, true},
         {"ShowNotInFont", {"show", "sjis.fon", "A"}, "", "", "fontx show: sjis.fon: A (U+0041), code 0x0041, is not in the font\n", 1},
+
+        // show --compact: half blocks, one column a dot and two rows a
+        // line, with both rows' bytes; padding bits not drawn, a lone last
+        // row drawn in the upper half.
+        {"ShowCompact", {"show", "--compact", "sjis.fon", "あ", "0x8141"}, "",
+         "#4 0x82A0 あ @0x22  #1 0x8141 、 @0x1C\n"
+         "+--------+          +--------+\n"
+         "|▄    █  | 04 84    |▄      █| 01 81\n"
+         "+--------+          +--------+\n",
+         "", 0},
+        {"ShowCompactSingleByte", {"show", "--encoding", "ISO-8859-1", "latin.fon", "--compact", "é"}, "",
+         "#233 0xE9 é @0xFA\n+------+\n|▀▀▀ ▀ | E9\n+------+\n", "", 0},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "fontx_file.h"
 #include "glyph_frames.h"
 #include "items.h"
+#include "render_text.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,62 @@ TEST(Frames, TrueSizeDotsAndHexSideBySide)
     out.clear();
     draw_framed({{"#0", 2, a}}, 0, 1, 0, 80, &out);
     EXPECT_EQ(out, "#0\n++\n||\n++\n");
+}
+
+TEST(Frames, CompactHalfBlocksWithTheBytesOfBothRows)
+{
+    // 10 x 3 dots, two bytes a row: a line for rows 0 and 1 with both rows'
+    // bytes, the last line for row 2 alone, in its upper half; the padding
+    // bits (0x3F of the second byte) not drawn; the cell as wide as a line
+    // of two rows' bytes.
+    const unsigned char g[] = {0xC0, 0x3F, 0x81, 0x40, 0xFF, 0xC0}, h[] = {0, 0, 0, 0, 0, 0};
+    std::string out;
+    draw_framed({{"#0", 2, g}, {"#1", 2, h}}, 10, 3, 2, 80, &out, true);
+    EXPECT_EQ(out, "#0                      #1\n"
+                   "+----------+            +----------+\n"
+                   "|\u2588\u2580     \u2584 \u2584| C03F 8140  |          | 0000 0000\n"
+                   "|\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580| FFC0       |          | 0000\n"
+                   "+----------+            +----------+\n");
+}
+
+/* ---- text drawn in its fonts ---- */
+
+// draw_text takes a glyph of whole bytes on a byte's edge by its bytes, any
+// other a byte at a time: both must draw what a dot at a time draws, for
+// widths on and off a byte's edge, boxes, and lines broken by the text and
+// by a wrap.
+TEST(RenderText, DrawnAsADotAtATimeDraws)
+{
+    std::vector<S_FONT_VIEW> views(6);
+    const int widths[] = {8, 16, 3, 12, 1, 255}, heights[] = {8, 16, 5, 7, 1, 3};
+    unsigned long seed = 99;
+    for (int i = 0; i < 6; i++) {
+        std::string glyphs((widths[i] + 7) / 8 * heights[i] * 4, '\0');
+        for (char &c : glyphs) {
+            seed = seed * 1103515245 + 12345;
+            c = static_cast<char>(seed >> 16);
+        }
+        view_of_bytes(fontx_bytes("F", widths[i], heights[i], {{0x41, 0x44}}, glyphs), READ_BY_CODE_TYPE, &views[i]);
+    }
+    std::vector<const S_FONT_VIEW *> fonts;
+    for (const S_FONT_VIEW &v : views)
+        fonts.push_back(&v);
+    std::vector<S_TEXT_GLYPH> text;
+    for (int n = 0; n < 200; n++) {
+        seed = seed * 1103515245 + 12345;
+        int font = static_cast<int>(seed >> 16) % 6, ordinal = static_cast<int>(seed >> 24) % 5 - 1;
+        text.push_back({font, ordinal});
+        if (n % 37 == 36)
+            text.push_back(LINE_END);
+    }
+    for (long long wrap : {0, 40, 100, 300}) {
+        S_TEXT_PICTURE p = lay_out_text(text, fonts, wrap);
+        std::vector<unsigned char> by_bytes, by_dots;
+        draw_text(p, text, fonts, &by_bytes);
+        draw_text_by_dots(p, text, fonts, &by_dots);
+        EXPECT_EQ(by_bytes.size(), picture_row_size(p) * p.height) << "wrap " << wrap;
+        EXPECT_TRUE(by_bytes == by_dots) << "wrap " << wrap;
+    }
 }
 
 } // namespace

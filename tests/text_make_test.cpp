@@ -438,8 +438,8 @@ struct Terminal {
     }
 };
 
-// A font's or a chart's bytes are no use on a terminal: refused, before
-// the source is read, and nothing reaches the terminal.
+// A font's, a chart's or a rendered PNG's bytes are no use on a terminal:
+// refused, before the source is read, and nothing reaches the terminal.
 TEST(Make, StandardOutputOnATerminalIsRefused)
 {
     const std::string make_err = "fontx make: standard output: is a terminal; give OUT a file name, or redirect\n";
@@ -450,6 +450,8 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
          "fontx chart: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
         {{"subset", "--chars", "A", "tiny.fon", "-"},
          "fontx subset: standard output: is a terminal; give OUT a file name, or redirect\n"},
+        {{"render", "--text", "A", "-o", "-", "tiny.fon"},
+         "fontx render: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
     };
     for (const auto &row : rows) {
         Terminal terminal;

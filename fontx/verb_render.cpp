@@ -1,0 +1,307 @@
+// fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png]
+// [--scale N] FONT...: a text drawn as a display draws it from a set of
+// fonts, such as a single-byte font for ASCII and half-width kana and a
+// double-byte one for the rest: each character from the first font that
+// has it. On the terminal in half blocks, or as a PNG file.
+#include "verbs.h"
+
+#include "chart.h"
+#include "codes.h"
+#include "encoding.h"
+#include "file_io.h"
+#include "items.h"
+#include "png_write.h"
+#include "read_file.h"
+#include "render_text.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const char *const HELP =
+    "Draws the text (--text, else standard input, UTF-8) in the fonts: each character\n"
+    "from the first FONT that has it, glyphs left to right, each line as tall as its\n"
+    "tallest cell, bottoms in line. On the terminal in half blocks, one column a dot\n"
+    "and two rows of dots a line, or as a PNG file.\n\n"
+    "  --encoding NAME  the encoding of every font (default: each font's own, CP932,\n"
+    "                   or UCS-2BE for a font whose codes are Unicode)\n"
+    "  --text TEXT      the text to draw; a line feed in it starts a line\n"
+    "  --wrap DOTS      break each line before the glyph that would cross DOTS dots\n"
+    "                   (on a terminal, the window's width unless given)\n"
+    "  -o OUT.png       write a PNG file instead, through a temporary file; - is\n"
+    "                   standard output\n"
+    "  --scale N        pixels a dot of the PNG each way (1 to 100; 4 by default)\n\n"
+    "A character in no font is drawn as an empty box of the first font's cell.\n"
+    "See fontx(1).\n";
+
+constexpr int DEFAULT_SCALE = 4;
+constexpr long WRAP_MAX = 1000000;
+
+int fail(const std::string &what, const std::string &message)
+{
+    say(what, message);
+    return 1;
+}
+
+// One font of the set: its view, the codec of its codes, whether its codes
+// are the characters' Unicode code points, and where it pays, its code
+// index (see index_for).
+struct S_SET_FONT {
+    S_FONT_VIEW view;
+    S_CODEC codec;
+    bool by_code_point;
+    std::vector<long> index;
+};
+
+// Why control characters and their like are not drawn, by name.
+std::string faceless_kind(const std::string &utf8)
+{
+    if (utf8 == "\t")
+        return "a tab";
+    if (utf8 == "\u2028")
+        return "a line separator";
+    if (utf8 == "\u2029")
+        return "a paragraph separator";
+    return "a control character";
+}
+
+// The glyph of the one character utf8 in the first font that has it, or
+// an empty box of the first font's cell, each failure said on standard
+// error: a single-byte font has a character when its encoding gives one
+// byte for it, a double-byte font when it gives two, or by its code point
+// where its codes are Unicode and read so.
+S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, int *status)
+{
+    for (std::size_t i = 0; i < fonts.size(); i++) {
+        S_SET_FONT &f = fonts[i];
+        const S_LAYOUT &l = f.view.layout;
+        unsigned long code;
+        int nbytes;
+        if (f.by_code_point) {
+            // What UCS-2BE gives, without a conversion per character.
+            if ((code = code_point_of(utf8)) > 0xFFFF)
+                continue;
+        } else if (!code_of_char(&f.codec, utf8, &code, &nbytes) || nbytes != (l.single_byte ? 1 : 2)) {
+            continue;
+        }
+        long n = f.index.empty() ? ordinal_of_code(f.view.image(), l, static_cast<unsigned>(code)) : f.index[code];
+        if (n < 0)
+            continue;
+        if (!glyph_in_file(l, n)) {
+            say(f.view.path, char_label(utf8) + ", code " + code_text(l, code) +
+                                 ", is missing: the file ends before its glyph, ordinal " + std::to_string(n));
+            *status = 1;
+            continue;
+        }
+        return {static_cast<int>(i), n};
+    }
+    say(char_label(utf8) + " is in none of the fonts");
+    *status = 1;
+    return {0, -1};
+}
+
+// The glyphs of the text, line ends among them. Bytes that are not UTF-8
+// are left out, and said once, as is each character that is not drawn.
+std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const std::string &text,
+                                         const std::string &source, int *status)
+{
+    std::vector<S_TEXT_GLYPH> glyphs;
+    glyphs.reserve(text.size());
+    // Each character is looked up once, by its bytes: a glyph, or NOT_DRAWN.
+    const S_TEXT_GLYPH NOT_DRAWN = {-2, 0};
+    std::unordered_map<uint32_t, S_TEXT_GLYPH> found;
+    found.reserve(std::min<std::size_t>(text.size(), 1 << 16));
+    std::size_t stray = 0, first_stray = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t len = utf8_length(text, at);
+        if (len == 0) {
+            if (stray++ == 0)
+                first_stray = at;
+            at++;
+            continue;
+        }
+        // A line ends at LF, or CR LF.
+        if (text[at] == '\n' || (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            if (text[at] == '\n')
+                glyphs.push_back(LINE_END);
+            at++;
+            continue;
+        }
+        uint32_t key = 0;
+        for (std::size_t i = at; i < at + len; i++)
+            key = key << 8 | static_cast<unsigned char>(text[i]);
+        auto g = found.find(key);
+        if (g == found.end()) {
+            std::string utf8 = text.substr(at, len);
+            if (has_face(utf8)) {
+                g = found.emplace(key, look_up(fonts, utf8, status)).first;
+            } else {
+                say(char_label(utf8) + " is " + faceless_kind(utf8) + ": not drawn");
+                g = found.emplace(key, NOT_DRAWN).first;
+            }
+        }
+        at += len;
+        if (g->second.font != NOT_DRAWN.font)
+            glyphs.push_back(g->second);
+    }
+    if (stray > 0) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[first_stray]));
+        say(source, stray == 1 ? "byte " + std::string(byte) + " at " + std::to_string(first_stray) +
+                                     " is not valid UTF-8: left out"
+                               : std::to_string(stray) + " bytes that are not valid UTF-8 left out, the first " +
+                                     byte + " at " + std::to_string(first_stray));
+        *status = 1;
+    }
+    return glyphs;
+}
+
+void close_codecs(std::vector<S_SET_FONT> &fonts)
+{
+    for (S_SET_FONT &f : fonts)
+        codec_close(&f.codec);
+}
+
+// Opens the fonts of the operands, each with its codec; 0, or the status
+// to exit with, having said why and closed what it opened.
+int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
+{
+    fonts->reserve(a.operands.size());
+    for (const std::string &path : a.operands) {
+        S_VERB_ARGS one = a;
+        one.operands = {path};
+        fonts->emplace_back();
+        S_SET_FONT &f = fonts->back();
+        int status = open_codec_and_font(one, &f.codec, &f.view);
+        if (status != 0) {
+            fonts->pop_back();
+            close_codecs(*fonts);
+            return status;
+        }
+        f.by_code_point = f.view.unicode_coded && a.given.find('e') == std::string::npos;
+        std::string why = undrawable(f.view);
+        if (!why.empty()) {
+            close_codecs(*fonts);
+            return fail(path, why);
+        }
+    }
+    return 0;
+}
+
+std::string size_text(long long width, long long height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+} // namespace
+
+int verb_render(int argc, char *argv[])
+{
+    // The arguments.
+    S_VERB_ARGS a;
+    a.help = HELP;
+    int status = parse_verb_args(argc, argv, "etwos", 1, INT_MAX, &a);
+    if (status >= 0)
+        return status;
+    bool to_png = a.given.find('o') != std::string::npos;
+    bool text_given = a.given.find('t') != std::string::npos;
+    long wrap = 0;
+    if (a.given.find('w') != std::string::npos && !parse_whole(a.wrap, 1, WRAP_MAX, &wrap))
+        return usage_error("--wrap wants a whole number of dots from 1 to " + std::to_string(WRAP_MAX) + ", not '" +
+                           a.wrap + "'");
+    int scale = DEFAULT_SCALE;
+    if ((status = parse_scale_option(a, &scale)) >= 0)
+        return status;
+    if (!to_png && a.given.find('s') != std::string::npos)
+        return usage_error("--scale is the size of a dot of a PNG file: it goes with -o OUT.png");
+    int from_stdin = text_given ? 0 : 1;
+    for (const std::string &path : a.operands)
+        from_stdin += path == "-";
+    if (from_stdin > 1)
+        return usage_error(text_given ? "standard input (-) holds one font: give it once"
+                                      : "standard input holds the text: give it with --text to read a font from -");
+    if (to_png && a.out == "-" && isatty(1))
+        return fail("standard output", "is a terminal; give OUT.png a file name, or redirect");
+    for (const std::string &path : a.operands)
+        if (to_png && same_file(path, a.out)) {
+            say(a.out, "is one of the fonts; not replaced by the picture");
+            return 2;
+        }
+
+    // The fonts, then the text.
+    std::vector<S_SET_FONT> fonts;
+    if ((status = open_fonts(a, &fonts)) != 0)
+        return status;
+    std::string text = a.text;
+    if (!text_given) {
+        // The same bound as find's: a page of text is some kilobytes.
+        S_BYTES bytes;
+        std::string err;
+        if (!read_whole("-", ITEMS_TEXT_MAX, 0, &bytes, &err)) {
+            say("standard input", err.compare(0, 12, "larger than ") == 0 ? err + ": give less text at a time" : err);
+            close_codecs(fonts);
+            return 2;
+        }
+        text.assign(reinterpret_cast<const char *>(bytes.data), bytes.size);
+    }
+    for (S_SET_FONT &f : fonts)
+        index_for(f.view, text.size(), &f.index);
+    std::vector<S_TEXT_GLYPH> glyphs = glyphs_of_text(fonts, text, text_given ? "--text" : "standard input", &status);
+    close_codecs(fonts);
+
+    // The picture: on a terminal, lines no wider than its window.
+    std::vector<const S_FONT_VIEW *> views;
+    for (const S_SET_FONT &f : fonts)
+        views.push_back(&f.view);
+    if (wrap == 0 && !to_png && isatty(1))
+        wrap = terminal_columns(0);
+    S_TEXT_PICTURE picture = lay_out_text(glyphs, views, wrap);
+    long long width = picture.width * (to_png ? scale : 1), height = picture.height * (to_png ? scale : 1);
+    // Dots first: pixels could pass what a long long holds.
+    long long dots_area = picture.width * picture.height;
+    if (to_png && (width == 0 || height == 0)) {
+        say("the text holds nothing to draw: no picture written");
+        return 1;
+    }
+    if (dots_area > CHART_MAX_PIXELS || width * height > CHART_MAX_PIXELS) {
+        say(std::string(to_png ? "the picture would be " : "the drawing would be ") + size_text(width, height) +
+            (to_png ? " pixels" : " dots") + ", more than " + std::to_string(CHART_MAX_PIXELS / 1000000) +
+            " million; " + (to_png && scale > 1 ? "try --scale 1, or less text" : "give less text"));
+        return 1;
+    }
+    if (to_png && (width > PNG_SIDE_MAX || height > PNG_SIDE_MAX)) {
+        say("the picture would be " + size_text(width, height) + " pixels, more than " +
+            std::to_string(PNG_SIDE_MAX) + " a side, which PNG readers refuse; " +
+            (width > PNG_SIDE_MAX ? "try --wrap DOTS" : "give less text"));
+        return 1;
+    }
+    std::vector<unsigned char> dots;
+    draw_text(picture, glyphs, views, &dots);
+
+    // The PNG file, written whole or not at all.
+    if (to_png) {
+        std::vector<unsigned char> pixels;
+        text_pixels(picture, dots, scale, &pixels);
+        const unsigned char greys[2] = {255, 0};
+        std::string png, err;
+        if (!png_of_pixels(pixels.data(), width, height, greys, 2, &png, &err) || !write_replacing(a.out, png, &err))
+            return fail(a.out == "-" ? "standard output" : a.out, err);
+        return status;
+    }
+
+    // The drawing, written out some hundred kilobytes at a time from a
+    // buffer that no line's drawing has to fill first.
+    long long rows = 2 * std::max<long long>(1, (1 << 17) / (3 * picture.width + 1));
+    std::unique_ptr<char[]> out(new char[half_block_rows_room(picture, 0, rows)]);
+    for (long long first = 0; first < picture.height; first += rows) {
+        char *end = half_block_rows(picture, dots, first, std::min(picture.height, first + rows), out.get());
+        std::fwrite(out.get(), 1, static_cast<std::size_t>(end - out.get()), stdout);
+    }
+    return write_and_finish("", status);
+}
