@@ -43,23 +43,10 @@ std::string utf8_of(unsigned long cp)
     return s;
 }
 
-unsigned long code_point_of(const std::string &utf8)
-{
-    unsigned char c = utf8[0];
-    unsigned long cp = utf8.size() == 1 ? c : utf8.size() == 2 ? c & 0x1F : utf8.size() == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t i = 1; i < utf8.size(); i++)
-        cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return cp;
-}
-
-
 S_ITEM character_item(S_CODEC *c, const std::string &utf8)
 {
     S_ITEM item;
-    unsigned long cp = code_point_of(utf8);
-    // A character without a face is named by its code point alone: a raw
-    // control character could move a terminal's cursor.
-    item.label = has_face(utf8) ? utf8 + " (" + code_point(cp) + ")" : code_point(cp);
+    item.label = char_label(utf8);
     item.utf8 = utf8;
     item.ok = code_of_char(c, utf8, &item.code);
     item.code = item.ok ? item.code : 0;
@@ -95,6 +82,23 @@ void text_items(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
 }
 
 } // namespace
+
+unsigned long code_point_of(const std::string &utf8)
+{
+    unsigned char c = utf8[0];
+    unsigned long cp = utf8.size() == 1 ? c : utf8.size() == 2 ? c & 0x1F : utf8.size() == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t i = 1; i < utf8.size(); i++)
+        cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return cp;
+}
+
+std::string char_label(const std::string &utf8)
+{
+    // A character without a face is named by its code point alone: a raw
+    // control character could move a terminal's cursor.
+    std::string cp = code_point(code_point_of(utf8));
+    return has_face(utf8) ? utf8 + " (" + cp + ")" : cp;
+}
 
 void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out)
 {

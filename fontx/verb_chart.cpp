@@ -7,9 +7,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -34,32 +32,6 @@ const char *const HELP = "Draws every glyph of FONT in a code chart: 16 columns 
                          "  --codes FIRST-LAST  chart only these codes, in hexadecimal (8140-84BE)\n\n"
                          "See fontx(1).\n";
 
-bool parse_scale(const char *s, int *scale)
-{
-    char *end;
-    errno = 0;
-    long n = std::strtol(s, &end, 10);
-    if (*s < '0' || *s > '9' || *end != '\0' || errno != 0 || n < 1 || n > SCALE_MAX)
-        return false;
-    *scale = static_cast<int>(n);
-    return true;
-}
-
-bool parse_code(const std::string &s, unsigned *code)
-{
-    unsigned long v;
-    if (parse_hex(s, 0xFFFF, true, &v) != HEX_OK)
-        return false;
-    *code = static_cast<unsigned>(v);
-    return true;
-}
-
-bool parse_codes(const std::string &s, unsigned *first, unsigned *last)
-{
-    std::size_t dash = s.find('-');
-    return dash != std::string::npos && parse_code(s.substr(0, dash), first) && parse_code(s.substr(dash + 1), last);
-}
-
 // The arguments, or the status to exit with: 2 after a usage error, 0
 // after --help.
 int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
@@ -69,11 +41,15 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
     int status = parse_verb_args(argc, argv, "sc", 2, 2, &v);
     if (status >= 0)
         return status;
-    if (v.given.find('s') != std::string::npos && !parse_scale(v.scale.c_str(), &a->scale))
-        return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
-                           v.scale + "'");
+    if (v.given.find('s') != std::string::npos) {
+        long scale;
+        if (!parse_whole(v.scale, 1, SCALE_MAX, &scale))
+            return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
+                               v.scale + "'");
+        a->scale = static_cast<int>(scale);
+    }
     if (v.given.find('c') != std::string::npos) {
-        if (!parse_codes(v.codes, &a->first, &a->last))
+        if (!parse_code_range(v.codes, &a->first, &a->last))
             return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
                                v.codes + "'");
         if (a->first > a->last)

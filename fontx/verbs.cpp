@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 const S_VERB VERBS[] = {
@@ -19,6 +21,8 @@ const S_VERB VERBS[] = {
     {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
     {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
     {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
+    {"import", verb_import, "[--size PX] [OPTION...] SOURCE OUT",
+     "make a font file from a TrueType, OpenType, BDF or PCF font"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -85,6 +89,13 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'e', "--encoding", "the name of an encoding", &S_VERB_ARGS::encoding},
     {'s', "--scale", "a number", &S_VERB_ARGS::scale},
     {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
+    {'z', "--size", "a number of pixels", &S_VERB_ARGS::size},
+    {'x', "--chars", "the characters to import", &S_VERB_ARGS::chars},
+    {'f', "--chars-from", "a file of the characters to import", &S_VERB_ARGS::chars_from},
+    {'W', "--width", "a number of dots", &S_VERB_ARGS::width},
+    {'H', "--height", "a number of dots", &S_VERB_ARGS::height},
+    {'A', "--ascent", "a number of dots", &S_VERB_ARGS::ascent},
+    {'n', "--name", "a name", &S_VERB_ARGS::name},
 };
 
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
@@ -111,6 +122,11 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
         if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
             a->verbose = true;
             a->given += 'v';
+            continue;
+        }
+        if (arg == "--single-byte" && std::strchr(options, 'b') != nullptr) {
+            a->single_byte = true;
+            a->given += 'b';
             continue;
         }
         const S_VALUE_OPTION *option = nullptr;
@@ -145,6 +161,29 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
     if (n > max_operands)
         return usage_error("too many arguments");
     return -1;
+}
+
+bool parse_whole(const std::string &s, long min, long max, long *n)
+{
+    char *end;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || s[0] < '0' || s[0] > '9' || *end != '\0' || errno != 0 || v < min || v > max)
+        return false;
+    *n = v;
+    return true;
+}
+
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
+{
+    std::size_t dash = s.find('-');
+    unsigned long a, b;
+    if (dash == std::string::npos || parse_hex(s.substr(0, dash), 0xFFFF, true, &a) != HEX_OK ||
+        parse_hex(s.substr(dash + 1), 0xFFFF, true, &b) != HEX_OK)
+        return false;
+    *first = static_cast<unsigned>(a);
+    *last = static_cast<unsigned>(b);
+    return true;
 }
 
 int open_font_file(const std::string &path, S_FONT_VIEW *f)

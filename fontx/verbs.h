@@ -44,16 +44,32 @@ struct S_VERB_ARGS {
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
+    // fontx import's, each as typed.
+    std::string size;               // --size PX
+    bool single_byte = false;       // --single-byte
+    std::string chars;              // --chars TEXT
+    std::string chars_from;         // --chars-from FILE
+    std::string width, height, ascent; // --width W, --height H, --ascent A
+    std::string name;               // --name NAME
 };
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c'
-// (each also as --NAME=VALUE); --help and -h always; -- ends the options.
-// Wants min_operands to max_operands operands. Returns -1 to go on; else
-// the status to exit with, 0 after --help, 2 after a usage error, having
-// printed the usage.
+// (each also as --NAME=VALUE); for import, --single-byte where it has
+// 'b', --size PX 'z', --chars TEXT 'x', --chars-from FILE 'f', --width W
+// 'W', --height H 'H', --ascent A 'A', --name NAME 'n'; --help and -h
+// always; -- ends the options. Wants min_operands to max_operands
+// operands. Returns -1 to go on; else the status to exit with, 0 after
+// --help, 2 after a usage error, having printed the usage.
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
                     S_VERB_ARGS *a);
+
+// A whole number in decimal, digits alone, from min to max.
+bool parse_whole(const std::string &s, long min, long max, long *n);
+
+// FIRST-LAST: two codes of 16 bits in hexadecimal, with or without 0x
+// (8140-84BE); the first may be above the last.
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
 
 // "fontx VERB: why" and the verb's usage line on standard error; returns 2,
 // the status of a usage error.
@@ -119,5 +135,6 @@ int verb_show(int argc, char *argv[]);
 int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
+int verb_import(int argc, char *argv[]);
 
 #endif

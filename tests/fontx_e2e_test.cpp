@@ -98,6 +98,7 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  text    write a font as text that fontx make reads\n"
                           "  make    build a font file from its text\n"
                           "  chart   draw a code chart as a PNG\n"
+                          "  import  make a font file from a TrueType, OpenType, BDF or PCF font\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
