@@ -144,15 +144,6 @@ std::string char_of_code(S_CODEC *c, unsigned long code)
     return "";
 }
 
-std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n)
-{
-    std::string utf8;
-    bool incomplete;
-    if (n == 0 || !convert(c->to_utf8, bytes, n, &utf8, &incomplete))
-        return "";
-    return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
-}
-
 // Whether the one character utf8 is a control character: C0, DEL or C1.
 static bool is_control(const std::string &utf8)
 {
@@ -184,4 +175,13 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
     faces->resize(last - first + 1);
     for (unsigned long code = first; code <= last; code++)
         (*faces)[code - first] = face_of_code(c, code);
+}
+
+std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n)
+{
+    std::string utf8;
+    bool incomplete;
+    if (n == 0 || !convert(c->to_utf8, bytes, n, &utf8, &incomplete))
+        return "";
+    return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
 }

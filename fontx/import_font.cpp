@@ -206,19 +206,24 @@ struct S_DRAWN {
     std::string error;
     long advance = 0;
     bool lost = false;
+    long right = 0; // the rightmost inked column + 1
     std::vector<unsigned char> rows;
 };
 
-// Whether dot (x, y) of a bitmap, as FreeType lays it out, is ink: rows
-// top down where the pitch is positive, bottom up where it is negative.
-bool bitmap_dot(const FT_Bitmap &b, unsigned x, unsigned y)
+// Row y of a bitmap, counted from the top, as FreeType lays them out: top
+// down where the pitch is positive, bottom up where it is negative.
+const unsigned char *bitmap_row(const FT_Bitmap &b, unsigned y)
 {
     int pitch = b.pitch;
-    const unsigned char *row = pitch >= 0 ? b.buffer + static_cast<std::size_t>(pitch) * y
-                                          : b.buffer + static_cast<std::size_t>(-pitch) * (b.rows - 1 - y);
-    if (b.pixel_mode == FT_PIXEL_MODE_MONO)
-        return row[x / 8] & (0x80 >> x % 8);
-    return row[x] * 2 >= b.num_grays; // 8 bits a dot, from FT_Bitmap_Convert
+    return pitch >= 0 ? b.buffer + static_cast<std::size_t>(pitch) * y
+                      : b.buffer + static_cast<std::size_t>(-pitch) * (b.rows - 1 - y);
+}
+
+// Whether dot (x, y) of a bitmap of 8 bits a dot, from FT_Bitmap_Convert,
+// is ink: as dark as half its greys or more.
+bool bitmap_dot(const FT_Bitmap &b, unsigned x, unsigned y)
+{
+    return bitmap_row(b, y)[x] * 2 >= b.num_grays;
 }
 
 // Draws glyph index gi in a cell of height rows with its baseline ascent
@@ -237,10 +242,14 @@ void draw_glyph(FT_Library library, FT_Face face, FT_UInt gi, int height, int as
     d->advance = std::max(0L, pixels(slot->advance.x));
     d->rows.assign(static_cast<std::size_t>(ROW_MAX) * height, 0);
     const FT_Bitmap *bitmap = &slot->bitmap;
+    // A bitmap of no dots, or of rows and columns but no bytes (a BDF
+    // glyph without its BITMAP lines), is blank.
+    if (bitmap->buffer == nullptr || bitmap->rows == 0 || bitmap->width == 0)
+        return;
     FT_Bitmap converted;
     FT_Bitmap_Init(&converted);
     // Gray or colour bitmaps that a font holds as they are: one byte a dot.
-    if (bitmap->pixel_mode != FT_PIXEL_MODE_MONO && bitmap->rows > 0 && bitmap->width > 0) {
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_MONO) {
         if (FT_Bitmap_Convert(library, bitmap, &converted, 1) != 0) {
             FT_Bitmap_Done(library, &converted);
             d->ok = false;
@@ -250,17 +259,45 @@ void draw_glyph(FT_Library library, FT_Face face, FT_UInt gi, int height, int as
         bitmap = &converted;
     }
     long left = slot->bitmap_left, top = ascent - static_cast<long>(slot->bitmap_top);
+    auto put = [d, height](long cx, long cy) {
+        if (cy < 0 || cy >= height || cx < 0 || cx >= DOTS_MAX) {
+            d->lost = true;
+        } else {
+            d->rows[cy * ROW_MAX + cx / 8] |= static_cast<unsigned char>(0x80 >> cx % 8);
+            d->right = std::max(d->right, cx + 1);
+        }
+    };
     for (unsigned y = 0; y < bitmap->rows; y++) {
         long cy = top + y;
-        for (unsigned x = 0; x < bitmap->width; x++) {
-            if (!bitmap_dot(*bitmap, x, y))
+        if (bitmap->pixel_mode != FT_PIXEL_MODE_MONO) {
+            for (unsigned x = 0; x < bitmap->width; x++)
+                if (bitmap_dot(*bitmap, x, y))
+                    put(left + x, cy);
+            continue;
+        }
+        // A byte of eight dots at a time, shifted into place, where all of
+        // them fall inside the cell; dot by dot where some may not.
+        const unsigned char *row = bitmap_row(*bitmap, y);
+        for (unsigned i = 0; 8 * i < bitmap->width; i++) {
+            unsigned width = bitmap->width - 8 * i;
+            unsigned v = row[i] & (width >= 8 ? 0xFF : 0xFF00 >> width & 0xFF);
+            long cx = left + 8 * static_cast<long>(i);
+            if (v == 0)
                 continue;
-            long cx = left + x;
-            if (cy < 0 || cy >= height || cx < 0 || cx >= DOTS_MAX) {
-                d->lost = true;
-                continue;
+            if (cy >= 0 && cy < height && cx >= 0 && cx + 8 <= DOTS_MAX) {
+                unsigned char *at = &d->rows[cy * ROW_MAX + cx / 8];
+                at[0] |= static_cast<unsigned char>(v >> cx % 8);
+                if (cx % 8 != 0)
+                    at[1] |= static_cast<unsigned char>(v << (8 - cx % 8));
+                int last = 7;
+                while ((v & 0x80 >> last) == 0)
+                    last--;
+                d->right = std::max(d->right, cx + last + 1);
+            } else {
+                for (int k = 0; k < 8; k++)
+                    if (v & 0x80 >> k)
+                        put(cx + k, cy);
             }
-            d->rows[cy * ROW_MAX + cx / 8] |= static_cast<unsigned char>(0x80 >> cx % 8);
         }
     }
     FT_Bitmap_Done(library, &converted);
@@ -272,16 +309,11 @@ bool cut_glyph(const S_DRAWN &d, int width, int height, unsigned char *glyph)
 {
     int bytes = row_bytes(width);
     unsigned char keep = static_cast<unsigned char>(0xFF << (bytes * 8 - width));
-    bool lost = false;
     for (int y = 0; y < height; y++) {
-        const unsigned char *row = &d.rows[static_cast<std::size_t>(y) * ROW_MAX];
-        std::memcpy(glyph + y * bytes, row, bytes);
+        std::memcpy(glyph + y * bytes, &d.rows[static_cast<std::size_t>(y) * ROW_MAX], bytes);
         glyph[y * bytes + bytes - 1] &= keep;
-        lost = lost || (row[bytes - 1] & ~keep) != 0;
-        for (int x = bytes; x < ROW_MAX && !lost; x++)
-            lost = row[x] != 0;
     }
-    return lost;
+    return d.right > width;
 }
 
 // The family name as a name field: printable ASCII, at most 8 bytes.

@@ -3,7 +3,8 @@
 // X 0208 and an ISO8859-5 charset), its exact output, messages and status
 // compared; then fonts from Debian's packages, where exact pixels can be
 // known: misaki at 8 pixels, a .pcf.gz of xfonts-base, Terminus's strikes.
-// FONTX_CMD runs another command in its place.
+// FONTX_CMD runs another command in its place; --write-seeds DIR writes
+// the fixtures as seeds for fuzz/import_fuzz.cpp.
 #include "fontx_file.h"
 #include "fixture_folder.h"
 #include "run_tool.h"
@@ -30,7 +31,7 @@ struct BdfGlyph {
     unsigned code;
     int dwidth;
     int w, h, x, y; // BBX
-    std::vector<std::string> rows; // BITMAP, in hex
+    std::vector<std::string> rows; // BITMAP, in hex; none, and no BITMAP line, where empty
 };
 
 // A BDF font: FONT_ASCENT and FONT_DESCENT, the charset where registry is
@@ -50,7 +51,7 @@ std::string bdf(const std::string &registry, const std::string &encoding, const 
     for (const BdfGlyph &g : glyphs) {
         s += "STARTCHAR c" + std::to_string(g.code) + "\nENCODING " + std::to_string(g.code) + "\nSWIDTH 1000 0\n" +
              "DWIDTH " + std::to_string(g.dwidth) + " 0\nBBX " + std::to_string(g.w) + " " + std::to_string(g.h) +
-             " " + std::to_string(g.x) + " " + std::to_string(g.y) + "\nBITMAP\n";
+             " " + std::to_string(g.x) + " " + std::to_string(g.y) + "\n" + (g.rows.empty() ? "" : "BITMAP\n");
         for (const std::string &row : g.rows)
             s += row + "\n";
         s += "ENDCHAR\n";
@@ -101,6 +102,8 @@ std::map<std::string, std::string> fixtures()
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
         {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
         {"kana.bdf", bdf("JISX0201.1976", "0", three(0x5C, 0x7E, 0xB1))},
+        {"nobitmap.bdf",
+         bdf("JISX0208.1983", "0", {{0x2422, 8, 3, 2, 1, -1, {}}, {0x3021, 8, 3, 2, 1, -1, {"E0", "A0"}}})},
         {"korean.bdf", bdf("KSC5601.1987", "0", {{0x3021, 8, 8, 1, 0, 0, {"FF"}}})},
         {"chinese.bdf", bdf("GB2312.1980", "0", {{0x3021, 8, 8, 1, 0, 0, {"FF"}}})},
         {"tall.bdf", bdf("ISO10646", "1", three(0x41, 0x42, 0x43), 200, 100)},
@@ -214,6 +217,9 @@ std::vector<Case> cases()
         {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
          "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n", 0},
+        // A glyph of a size but no BITMAP lines is blank.
+        {"NoBitmap", {"import", "nobitmap.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
         // The other 94 x 94 sets through their EUC forms: 가 and 啊 at 3021.
         {"KoreanToUnicode", {"import", "--encoding", "UCS-2BE", "korean.bdf", "-"},
          font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B), "", 0},
@@ -518,4 +524,31 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
+// Writes each BDF fixture as seeds for the fuzz target: a byte of options
+// and a byte of a value (see fuzz/import_fuzz.cpp), then the font.
+int write_seeds(const std::string &to)
+{
+    const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
+    int n = 0;
+    for (const auto &f : fixtures()) {
+        if (f.first.size() < 4 || f.first.compare(f.first.size() - 4, 4, ".bdf") != 0)
+            continue;
+        for (const auto &head : heads) {
+            std::string seed = {static_cast<char>(head[0]), static_cast<char>(head[1])};
+            n += write_file(to + "/" + f.first + "-" + std::to_string(&head - heads), seed + f.second);
+        }
+    }
+    std::printf("%d seeds in %s\n", n, to.c_str());
+    return n > 0 ? 0 : 1;
+}
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-seeds")
+        return write_seeds(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
