@@ -5,6 +5,8 @@
 #include "import_codes.h"
 #include "items.h"
 
+#include <zlib.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
@@ -40,6 +42,42 @@ std::string ft_error(FT_Error e)
 // The widest row of a glyph that a FONTX file holds, in bytes and dots.
 constexpr int ROW_MAX = 32;
 constexpr int DOTS_MAX = 255;
+
+// The bytes of a gzip file uncompressed, at most max of them; false where
+// they are not gzip, are cut short or broken, or would be more.
+bool gunzip(const unsigned char *bytes, std::size_t size, std::size_t max, std::vector<unsigned char> *out)
+{
+    if (size < 2 || bytes[0] != 0x1F || bytes[1] != 0x8B)
+        return false;
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return false;
+    out->assign(std::min<std::size_t>(std::max<std::size_t>(4 * size, 1 << 16), max), 0);
+    z.next_in = const_cast<unsigned char *>(bytes);
+    int status = Z_OK;
+    std::size_t done = 0;
+    while (status == Z_OK) {
+        if (done == out->size()) {
+            if (out->size() == max)
+                break;
+            out->resize(std::min(2 * out->size(), max));
+        }
+        // zlib counts in 32 bits: the input and output of each call fit.
+        std::size_t in_left = size - (z.next_in - bytes);
+        z.avail_in = static_cast<uInt>(std::min<std::size_t>(in_left, 1u << 30));
+        z.next_out = out->data() + done;
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out->size() - done, 1u << 30));
+        status = inflate(&z, Z_NO_FLUSH);
+        done = z.next_out - out->data();
+        if (status == Z_BUF_ERROR && z.avail_out > 0)
+            break; // the input ends before the stream
+        if (status == Z_BUF_ERROR)
+            status = Z_OK;
+    }
+    inflateEnd(&z);
+    out->resize(done);
+    return status == Z_STREAM_END;
+}
 
 // What one import holds on to, given back however it ends.
 struct S_RUN {
@@ -352,6 +390,15 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     FT_Error e = FT_Init_FreeType(&run.library);
     if (e != 0)
         return fail(r, 1, "FreeType cannot start: " + ft_error(e));
+    // FreeType reads a .pcf.gz through a stream that starts again from the
+    // top for every step back, as glyphs taken in code order make: seconds
+    // for a large font. Uncompressed first, it reads as fast as the PCF
+    // file, and a .bdf.gz reads too.
+    std::vector<unsigned char> unzipped;
+    if (gunzip(bytes, size, IMPORT_SOURCE_MAX, &unzipped)) {
+        bytes = unzipped.data();
+        size = unzipped.size();
+    }
     e = FT_New_Memory_Face(run.library, bytes, static_cast<FT_Long>(size), 0, &run.face);
     if (e != 0) {
         run.face = nullptr;
@@ -510,7 +557,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
         return fail(r, 1, src + ": nothing to import: " +
                               (o.chars_given ? std::string("none of the characters asked for has a glyph")
                                : "no " + kind + " of " + r->encoding +
-                                     (o.codes_given ? " in " + code_hex(lo, single) + "-" + code_hex(hi, single) : "") +
+                                     (o.codes_given ? " in " + code_hex(o.first, single) + "-" + code_hex(o.last, single) : "") +
                                      " has a glyph there" +
                                      (!single && known && charset.single_byte
                                           ? "; it is a single-byte font, which --single-byte imports"

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The largest source read, gzip's uncompressed too: far beyond the largest
+// CJK fonts.
+constexpr std::size_t IMPORT_SOURCE_MAX = 256u << 20;
+
 struct S_IMPORT_OPTIONS {
     std::string source = "SOURCE"; // how messages name the source
     int size = 0;                  // --size PX; 0 where not given
@@ -37,7 +41,7 @@ struct S_IMPORT {
 };
 
 // Imports the font file whose size bytes are at bytes, which must stay as
-// they are until it returns.
+// they are until it returns. A gzip file is uncompressed first.
 void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OPTIONS &o, S_IMPORT *r);
 
 #endif

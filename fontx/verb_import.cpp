@@ -17,13 +17,10 @@
 
 namespace {
 
-// The largest source read: far beyond the largest CJK fonts.
-constexpr std::size_t SOURCE_MAX = 256u << 20;
-
 const char *const HELP =
     "Makes a FONTX font from any font FreeType reads: TrueType, OpenType, BDF,\n"
-    "PCF (.pcf.gz too). OUT is written through a temporary file; - is standard\n"
-    "output.\n\n"
+    "PCF, gzipped or not. OUT is written through a temporary file; - is\n"
+    "standard output.\n\n"
     "  --size PX           the pixel size: needed for a scalable font; for a\n"
     "                      bitmap font of several strikes, the strike's height\n"
     "  --single-byte       a single-byte font (code type 0), codes 00-FF\n"
@@ -170,7 +167,7 @@ int verb_import(int argc, char *argv[])
         o.chars += (o.chars.empty() ? "" : "\n") + chars;
     }
     S_BYTES bytes;
-    if (!read_whole(source, SOURCE_MAX, 0, &bytes, &err)) {
+    if (!read_whole(source, IMPORT_SOURCE_MAX, 0, &bytes, &err)) {
         say(source == "-" ? "standard input" : source, err);
         return 2;
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,23 @@ const std::string CYRILLIC_BDF = bdf("ISO8859", "5", three(0xB0, 0xB1, 0xD0));
 // Unicode: A, ｱ (half-width katakana), あ.
 const std::string UNICODE_BDF = bdf("ISO10646", "1", three(0x41, 0xFF71, 0x3042));
 
+// bytes as a gzip file.
+std::string gzipped(const std::string &bytes)
+{
+    z_stream z{};
+    std::string out(bytes.size() + 1024, '\0');
+    if (deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return "";
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return status == Z_STREAM_END ? out : "";
+}
+
 // More runs of codes than the 255 blocks of a file: 300 codes two apart.
 std::string runs_bdf()
 {
@@ -96,9 +115,12 @@ std::map<std::string, std::string> fixtures()
 {
     return {
         {"jis.bdf", JIS_BDF},
+        {"jis.bdf.gz", gzipped(JIS_BDF)},
+        {"cut.bdf.gz", gzipped(JIS_BDF).substr(0, 100)},
         {"cyrillic.bdf", CYRILLIC_BDF},
         {"unicode.bdf", UNICODE_BDF},
         {"runs.bdf", runs_bdf()},
+        {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
         {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
         {"kana.bdf", bdf("JISX0201.1976", "0", three(0x5C, 0x7E, 0xB1))},
@@ -168,6 +190,7 @@ struct Case {
     std::string out, err;
     int status;
     bool full_stdout = false; // standard output on a full disk
+    std::string input = "";   // standard input
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -202,6 +225,11 @@ std::vector<Case> cases()
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
          "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
          0},
+        // A code's character is the one the encoding reads it as: Ⅰ is
+        // NEC's 8754 and IBM's FA4A, both of them; 8160 is ～ (U+FF5E),
+        // not the source's 〜 (U+301C), whose code it is too.
+        {"TwoCodesOneCharacter", {"import", "shared.bdf", "-"},
+         font("Tiny", 8, 8, {{0x8754, 0x8754}, {0xFA4A, 0xFA4A}}, GLYPH_A + GLYPH_A), "", 0},
         // A single-byte font of a source without a charset of its own is
         // CP932's half: ASCII and half-width kana.
         {"UnicodeSingleByte", {"import", "--single-byte", "unicode.bdf", "-"},
@@ -319,6 +347,19 @@ std::vector<Case> cases()
         {"NoAdvance", {"import", "flat.bdf", "-"}, "",
          "fontx import: flat.bdf: its glyphs advance by no dots: --width W gives the cell its width\n", 1},
 
+        // A gzip file is uncompressed first, a .bdf.gz as well as a
+        // .pcf.gz; one cut short is left to FreeType.
+        {"GzippedBdf", {"import", "jis.bdf.gz", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: jis.bdf.gz: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
+         "0x82A0\n",
+         0},
+        {"GzippedCutShort", {"import", "cut.bdf.gz", "new.fnt"}, "",
+         "fontx import: cut.bdf.gz: not a font that FreeType reads (invalid stream operation)\n", 1},
+        // The source on standard input.
+        {"FromStandardInput", {"import", "-", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: standard input: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
+         "0x82A0\n",
+         0, false, JIS_BDF},
         // Sources that cannot be read, or are no font.
         {"NotAFont", {"import", "notfont.bdf", "new.fnt"}, "",
          "fontx import: notfont.bdf: not a font that FreeType reads (invalid stream operation)\n", 1},
@@ -379,7 +420,7 @@ class Import : public ::testing::TestWithParam<Case> {};
 TEST_P(Import, OutputMessagesAndStatus)
 {
     const Case &c = GetParam();
-    Result r = fontx(c.args, "", c.full_stdout ? "/dev/full" : "");
+    Result r = fontx(c.args, c.input, c.full_stdout ? "/dev/full" : "");
     EXPECT_EQ(r.status, c.status);
     if (c.name == "Help")
         EXPECT_EQ(r.out.compare(0, USAGE.size(), USAGE), 0) << r.out;
@@ -524,15 +565,16 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
-// Writes each BDF fixture as seeds for the fuzz target: a byte of options
-// and a byte of a value (see fuzz/import_fuzz.cpp), then the font.
+// Writes each BDF fixture, gzipped ones too, as seeds for the fuzz target:
+// a byte of options and a byte of a value (see fuzz/import_fuzz.cpp), then
+// the font.
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
                                       {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
     int n = 0;
     for (const auto &f : fixtures()) {
-        if (f.first.size() < 4 || f.first.compare(f.first.size() - 4, 4, ".bdf") != 0)
+        if (f.first.find(".bdf") == std::string::npos)
             continue;
         for (const auto &head : heads) {
             std::string seed = {static_cast<char>(head[0]), static_cast<char>(head[1])};

@@ -448,6 +448,8 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
         {{"make", "missing.txt", "-"}, make_err},
         {{"chart", "tiny.fon", "-"},
          "fontx chart: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
+        {{"import", "missing.bdf", "-"},
+         "fontx import: standard output: is a terminal; give OUT a file name, or redirect\n"},
     };
     for (const auto &row : rows) {
         Terminal terminal;
