@@ -375,6 +375,7 @@ struct S_ENTRY {
 void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OPTIONS &o, S_IMPORT *r)
 {
     *r = S_IMPORT();
+    std::vector<unsigned char> unzipped; // the face's bytes, where they were gzip: they outlive it
     S_RUN run;
     std::string err;
     const std::string &src = o.source;
@@ -394,7 +395,6 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     // top for every step back, as glyphs taken in code order make: seconds
     // for a large font. Uncompressed first, it reads as fast as the PCF
     // file, and a .bdf.gz reads too.
-    std::vector<unsigned char> unzipped;
     if (gunzip(bytes, size, IMPORT_SOURCE_MAX, &unzipped)) {
         bytes = unzipped.data();
         size = unzipped.size();
@@ -424,7 +424,6 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
                                   " rows of the cell", true);
         ascent = o.ascent;
     }
-    r->ascent = ascent;
 
     // The source's codes: Unicode where it has a charmap of it, else the
     // charset a BDF or PCF font names.
@@ -552,16 +551,18 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
             }
         }
     }
-    std::string kind = single ? "code 00-FF" : "double-byte code";
-    if (entries.empty())
-        return fail(r, 1, src + ": nothing to import: " +
-                              (o.chars_given ? std::string("none of the characters asked for has a glyph")
-                               : "no " + kind + " of " + r->encoding +
-                                     (o.codes_given ? " in " + code_hex(o.first, single) + "-" + code_hex(o.last, single) : "") +
-                                     " has a glyph there" +
-                                     (!single && known && charset.single_byte
-                                          ? "; it is a single-byte font, which --single-byte imports"
-                                          : "")));
+    if (entries.empty()) {
+        std::string why = "none of the characters asked for has a glyph";
+        if (!o.chars_given) {
+            why = std::string("no ") + (single ? "code 00-FF" : "double-byte code") + " of " + r->encoding;
+            if (o.codes_given)
+                why += " in " + code_hex(o.first, single) + "-" + code_hex(o.last, single);
+            why += " has a glyph there";
+            if (!single && known && charset.single_byte)
+                why += "; it is a single-byte font, which --single-byte imports";
+        }
+        return fail(r, 1, src + ": nothing to import: " + why);
+    }
 
     // Each glyph drawn once, however many codes share it. The file's size
     // is known to be too large once its glyphs at the widest advance so

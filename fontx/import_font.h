@@ -36,7 +36,6 @@ struct S_IMPORT {
     bool usage = false;                 // the last message is a usage error
     std::vector<std::string> messages;  // for standard error, in order, each one line
     std::string encoding;               // the encoding of the font's codes
-    int ascent = 0;                     // the baseline, in rows from the top
     S_FONT_BUILDER font;
 };
 
