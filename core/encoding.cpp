@@ -179,3 +179,12 @@ void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::ve
     for (unsigned long code = first; code <= last; code++)
         (*faces)[code - first] = face_of_code(c, code);
 }
+
+std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n)
+{
+    std::string utf8;
+    bool incomplete;
+    if (n == 0 || !convert(c->to_utf8, bytes, n, &utf8, &incomplete))
+        return "";
+    return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
+}

@@ -30,6 +30,11 @@ void codec_close(S_CODEC *c);
 // characters in CP932) is none.
 std::string char_of_code(S_CODEC *c, unsigned long code);
 
+// The UTF-8 of the one character that exactly the n bytes at bytes are, or
+// "" where they are none, part of one, or more than one: 00 41 is a
+// character in UCS-2BE, two in CP932.
+std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n);
+
 // The character of code as fontx prints it: char_of_code's, but "" for a
 // character without a face (see has_face), which would break a line or a
 // column.

@@ -33,7 +33,11 @@ void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out);
 // are not characters.
 void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out);
 
-// The code point of the one valid UTF-8 character in utf8.
+// The code point of the one valid UTF-8 character utf8.
 unsigned long code_point_of(const std::string &utf8);
+
+// How messages name the one valid UTF-8 character utf8: "あ (U+3042)",
+// or "U+0009" for one without a face.
+std::string char_label(const std::string &utf8);
 
 #endif

@@ -29,6 +29,8 @@ const S_VERB VERBS[] = {
      "write a font as BDF, or as a C array for firmware"},
     {"render", verb_render, "[--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png] [--scale N] FONT...",
      "draw text in its fonts, on a terminal or as a PNG"},
+    {"import", verb_import, "[--size PX] [OPTION...] SOURCE OUT",
+     "make a font file from a TrueType, OpenType, BDF or PCF font"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -99,10 +101,13 @@ static const S_VALUE_OPTION VALUE_OPTIONS[] = {
     {'f', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
     {'F', "--format", "bdf, c or h", &S_VERB_ARGS::format},
     {'A', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
-    {'n', "--name", "a C identifier", &S_VERB_ARGS::name},
+    {'n', "--name", "a name", &S_VERB_ARGS::name},
     {'t', "--text", "the text to draw", &S_VERB_ARGS::text},
     {'w', "--wrap", "a number of dots", &S_VERB_ARGS::wrap},
     {'o', "-o", "a file name", &S_VERB_ARGS::out},
+    {'z', "--size", "a number of pixels", &S_VERB_ARGS::size},
+    {'W', "--width", "a number of dots", &S_VERB_ARGS::width},
+    {'H', "--height", "a number of dots", &S_VERB_ARGS::height},
 };
 
 // An empty text is a text: one that draws nothing.
@@ -140,6 +145,11 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
         if (arg == "--compact" && std::strchr(options, 'C') != nullptr) {
             a->compact = true;
             a->given += 'C';
+            continue;
+        }
+        if (arg == "--single-byte" && std::strchr(options, 'b') != nullptr) {
+            a->single_byte = true;
+            a->given += 'b';
             continue;
         }
         const S_VALUE_OPTION *option = nullptr;
@@ -209,6 +219,18 @@ std::string undrawable(const S_FONT_VIEW &font)
     return "";
 }
 
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
+{
+    std::size_t dash = s.find('-');
+    unsigned long a, b;
+    if (dash == std::string::npos || parse_hex(s.substr(0, dash), 0xFFFF, true, &a) != HEX_OK ||
+        parse_hex(s.substr(dash + 1), 0xFFFF, true, &b) != HEX_OK)
+        return false;
+    *first = static_cast<unsigned>(a);
+    *last = static_cast<unsigned>(b);
+    return true;
+}
+
 int open_font_file(const std::string &path, S_FONT_VIEW *f)
 {
     std::string err;
@@ -262,18 +284,6 @@ int write_and_finish(const std::string &out, int status)
         return status > 1 ? status : 1;
     }
     return status;
-}
-
-bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
-{
-    std::size_t dash = s.find('-');
-    unsigned long a, b;
-    if (dash == std::string::npos || parse_hex(s.substr(0, dash), 0xFFFF, true, &a) != HEX_OK ||
-        parse_hex(s.substr(dash + 1), 0xFFFF, true, &b) != HEX_OK)
-        return false;
-    *first = static_cast<unsigned>(a);
-    *last = static_cast<unsigned>(b);
-    return true;
 }
 
 int terminal_columns(int otherwise)

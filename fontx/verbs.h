@@ -43,7 +43,7 @@ struct S_VERB_ARGS {
     std::string scale;              // --scale N, as typed
     std::string codes;              // --codes FIRST-LAST, as typed
     std::string chars, chars_from;  // --chars TEXT, --chars-from FILE
-    std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID
+    std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID or NAME
     std::vector<std::pair<char, std::string>> values; // every value given, in order, repeats too
     std::string text;               // --text TEXT, which may be empty
     std::string wrap;               // --wrap DOTS, as typed
@@ -52,20 +52,32 @@ struct S_VERB_ARGS {
     std::string given;              // the letters of the options given ("sc"), even with "" as a value
     const char *help = nullptr;     // what --help prints after the usage line, if more
     std::vector<std::string> operands;
+    // fontx import's, each as typed.
+    std::string size;               // --size PX
+    bool single_byte = false;       // --single-byte
+    std::string width, height;      // --width W, --height H
 };
 
 // Parses a verb's arguments: -v where options has 'v', --encoding NAME
 // where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
 // --chars TEXT where 'x', --chars-from FILE where 'f', --format F where
 // 'F', --ascent A where 'A', --name ID where 'n', --text TEXT where 't',
-// --wrap DOTS where 'w' (each also as --NAME=VALUE), -o OUT where 'o',
-// --compact where 'C'; --help and -h always; -- ends the options. An
-// option given again keeps its last value in its field; values has them all.
-// Wants min_operands to max_operands operands. Returns -1 to go on; else
-// the status to exit with, 0 after --help, 2 after a usage error, having
-// printed the usage.
+// --wrap DOTS where 'w', --size PX where 'z', --width W where 'W',
+// --height H where 'H' (each also as --NAME=VALUE), -o OUT where 'o',
+// --compact where 'C', --single-byte where 'b'; --help and -h always; --
+// ends the options. An option given again keeps its last value in its
+// field; values has them all. Wants min_operands to max_operands operands.
+// Returns -1 to go on; else the status to exit with, 0 after --help, 2
+// after a usage error, having printed the usage.
 int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
                     S_VERB_ARGS *a);
+
+// A whole number in decimal, digits alone, from min to max.
+bool parse_whole(const std::string &s, long min, long max, long *n);
+
+// FIRST-LAST: two codes of 16 bits in hexadecimal, with or without 0x
+// (8140-84BE); the first may be above the last.
+bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
 
 // "fontx VERB: why" and the verb's usage line on standard error; returns 2,
 // the status of a usage error.
@@ -82,9 +94,6 @@ void say(const std::string &message);
 // status to exit with: 2 when the file cannot be read, 1 when it is not a
 // usable font. Returns 0 when the font is ready.
 int open_font_file(const std::string &path, S_FONT_VIEW *f);
-
-// A whole number from min to max, as typed: digits alone, no sign.
-bool parse_whole(const std::string &text, long min, long max, long *n);
 
 // The most pixels a dot that a PNG of chart or render has, each way.
 constexpr int SCALE_MAX = 100;
@@ -111,9 +120,6 @@ int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f);
 // disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
 
-// FIRST-LAST, two 16-bit codes in hexadecimal, with or without 0x, as
-// --codes takes them (8140-84BE); false where s is not such a range.
-bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
 // The window's width in columns when standard output is a terminal, else
 // otherwise.
 int terminal_columns(int otherwise);
@@ -155,5 +161,6 @@ int verb_chart(int argc, char *argv[]);
 int verb_subset(int argc, char *argv[]);
 int verb_export(int argc, char *argv[]);
 int verb_render(int argc, char *argv[]);
+int verb_import(int argc, char *argv[]);
 
 #endif

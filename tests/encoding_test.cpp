@@ -115,3 +115,39 @@ TEST(CodeOfChar, TheBytesTheEncodingGives)
 }
 
 } // namespace
+
+namespace {
+
+// Exactly the bytes given, as one character or none: a code of fewer bytes
+// is not tried, nor one of more.
+TEST(CharOfBytes, ExactlyTheseBytesOneCharacter)
+{
+    struct {
+        const char *encoding;
+        std::string bytes, utf8;
+    } cases[] = {
+        {"CP932", "A", "A"},
+        {"CP932", std::string("\0A", 2), ""}, // two characters
+        {"CP932", "AB", ""},
+        {"CP932", "\x82\xA0", "あ"},
+        {"CP932", "\x82", ""}, // part of one
+        {"CP932", "\xB1", "ｱ"},
+        {"UCS-2BE", std::string("\0A", 2), "A"},
+        {"UCS-2BE", "A", ""},
+        {"UCS-2BE", "\xD8\x00", ""}, // a surrogate
+        {"UTF-32BE", std::string("\0A", 2), ""},
+        {"UTF-32BE", std::string("\0\0\0A", 4), "A"},
+        {"EUC-JP", "\xA1\xC1", "〜"},
+        {"ISO-8859-5", "\xB0", "А"},
+    };
+    for (const auto &c : cases) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, c.encoding, &err)) << err;
+        EXPECT_EQ(char_of_bytes(&codec, c.bytes.data(), c.bytes.size()), c.utf8) << c.encoding << " " << c.bytes;
+        EXPECT_EQ(char_of_bytes(&codec, c.bytes.data(), 0), "") << c.encoding;
+        codec_close(&codec);
+    }
+}
+
+} // namespace

@@ -452,6 +452,8 @@ TEST(Make, StandardOutputOnATerminalIsRefused)
          "fontx subset: standard output: is a terminal; give OUT a file name, or redirect\n"},
         {{"render", "--text", "A", "-o", "-", "tiny.fon"},
          "fontx render: standard output: is a terminal; give OUT.png a file name, or redirect\n"},
+        {{"import", "missing.bdf", "-"},
+         "fontx import: standard output: is a terminal; give OUT a file name, or redirect\n"},
     };
     for (const auto &row : rows) {
         Terminal terminal;

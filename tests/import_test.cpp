@@ -1,0 +1,596 @@
+// fontx import end to end: the built fontx run on BDF fonts that the test
+// writes (three glyphs that show the BBX offsets and the clipping, in a JIS
+// X 0208 and an ISO8859-5 charset), its exact output, messages and status
+// compared; then fonts from Debian's packages, where exact pixels can be
+// known: misaki at 8 pixels, a .pcf.gz of xfonts-base, Terminus's strikes.
+// FONTX_CMD runs another command in its place; --write-seeds DIR writes
+// the fixtures as seeds for fuzz/import_fuzz.cpp.
+#include "fontx_file.h"
+#include "fixture_folder.h"
+#include "run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Blocks = std::vector<std::pair<unsigned, unsigned>>;
+
+/* ---- fixtures ---- */
+
+struct BdfGlyph {
+    unsigned code;
+    int dwidth;
+    int w, h, x, y; // BBX
+    std::vector<std::string> rows; // BITMAP, in hex; none, and no BITMAP line, where empty
+};
+
+// A BDF font: FONT_ASCENT and FONT_DESCENT, the charset where registry is
+// given, and its glyphs.
+std::string bdf(const std::string &registry, const std::string &encoding, const std::vector<BdfGlyph> &glyphs,
+                int ascent = 6, int descent = 2, const std::string &family = "Tiny")
+{
+    std::string props = "FAMILY_NAME \"" + family + "\"\nFONT_ASCENT " + std::to_string(ascent) + "\nFONT_DESCENT " +
+                        std::to_string(descent) + "\n";
+    int n = 3;
+    if (!registry.empty()) {
+        props += "CHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\n";
+        n += 2;
+    }
+    std::string s = "STARTFONT 2.1\nFONT tiny\nSIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 -2\nSTARTPROPERTIES " +
+                    std::to_string(n) + "\n" + props + "ENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
+    for (const BdfGlyph &g : glyphs) {
+        s += "STARTCHAR c" + std::to_string(g.code) + "\nENCODING " + std::to_string(g.code) + "\nSWIDTH 1000 0\n" +
+             "DWIDTH " + std::to_string(g.dwidth) + " 0\nBBX " + std::to_string(g.w) + " " + std::to_string(g.h) +
+             " " + std::to_string(g.x) + " " + std::to_string(g.y) + "\n" + (g.rows.empty() ? "" : "BITMAP\n");
+        for (const std::string &row : g.rows)
+            s += row + "\n";
+        s += "ENDCHAR\n";
+    }
+    return s + "ENDFONT\n";
+}
+
+// Three glyphs in a cell of 8 rows, the baseline 6 rows down:
+// - at BBX offset (1, -1), three dots wide and two rows high: rows 5 and 6,
+//   columns 1 to 3 (0x70, 0x50);
+// - ten dots wide in a cell of 8, so its last two are cut: row 5;
+// - at offset (6, 5), one row above the cell: row 0, columns 6 and 7, the
+//   row above it cut.
+std::vector<BdfGlyph> three(unsigned a, unsigned b, unsigned c)
+{
+    return {{a, 8, 3, 2, 1, -1, {"E0", "A0"}}, {b, 8, 10, 1, 0, 0, {"FFC0"}}, {c, 6, 2, 2, 6, 5, {"C0", "C0"}}};
+}
+
+// The three glyphs as the FONTX file holds them in the 8 x 8 cell.
+const std::string GLYPH_A = bytes({0, 0, 0, 0, 0, 0x70, 0x50, 0});
+const std::string GLYPH_B = bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
+const std::string GLYPH_C = bytes({0x03, 0, 0, 0, 0, 0, 0, 0});
+const std::string THREE = GLYPH_A + GLYPH_B + GLYPH_C;
+
+// JIS X 0208: 〜 (WAVE DASH, 2141), あ (2422), 亜 (3021).
+const std::string JIS_BDF = bdf("JISX0208.1983", "0", three(0x2141, 0x2422, 0x3021));
+// ISO8859-5: А (B0), Б (B1), а (D0).
+const std::string CYRILLIC_BDF = bdf("ISO8859", "5", three(0xB0, 0xB1, 0xD0));
+// Unicode: A, ｱ (half-width katakana), あ.
+const std::string UNICODE_BDF = bdf("ISO10646", "1", three(0x41, 0xFF71, 0x3042));
+
+// bytes as a gzip file.
+std::string gzipped(const std::string &bytes)
+{
+    z_stream z{};
+    std::string out(bytes.size() + 1024, '\0');
+    if (deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return "";
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return status == Z_STREAM_END ? out : "";
+}
+
+// More runs of codes than the 255 blocks of a file: 300 codes two apart.
+std::string runs_bdf()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned i = 0; i < 300; i++)
+        glyphs.push_back({0x4E00 + 2 * i, 8, 8, 1, 0, 0, {"FF"}});
+    return bdf("ISO10646", "1", glyphs);
+}
+
+std::map<std::string, std::string> fixtures()
+{
+    return {
+        {"jis.bdf", JIS_BDF},
+        {"jis.bdf.gz", gzipped(JIS_BDF)},
+        {"cut.bdf.gz", gzipped(JIS_BDF).substr(0, 100)},
+        {"cyrillic.bdf", CYRILLIC_BDF},
+        {"unicode.bdf", UNICODE_BDF},
+        {"runs.bdf", runs_bdf()},
+        {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
+        {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
+        {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
+        {"kana.bdf", bdf("JISX0201.1976", "0", three(0x5C, 0x7E, 0xB1))},
+        {"nobitmap.bdf",
+         bdf("JISX0208.1983", "0", {{0x2422, 8, 3, 2, 1, -1, {}}, {0x3021, 8, 3, 2, 1, -1, {"E0", "A0"}}})},
+        {"korean.bdf", bdf("KSC5601.1987", "0", {{0x3021, 8, 8, 1, 0, 0, {"FF"}}})},
+        {"chinese.bdf", bdf("GB2312.1980", "0", {{0x3021, 8, 8, 1, 0, 0, {"FF"}}})},
+        {"tall.bdf", bdf("ISO10646", "1", three(0x41, 0x42, 0x43), 200, 100)},
+        {"wide.bdf", bdf("ISO10646", "1", {{0x41, 300, 8, 1, 0, 0, {"FF"}}})},
+        {"flat.bdf", bdf("ISO10646", "1", {{0x3042, 0, 8, 1, 0, 0, {"FF"}}})},
+        {"chars.txt", "あ\n亜\r\nあい\n"},
+        {"notutf8.txt", "\xE3\x81"},
+        {"notfont.bdf", "This is not a font, just words.\n"},
+        {"empty.bdf", ""},
+    };
+}
+
+std::string dir; // the fixtures, and the scratch files of the runs
+
+const ::testing::Environment *const fixtures_env =
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&dir, "fontx-import", {"folder"}, fixtures));
+
+Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
+{
+    const char *cmd = std::getenv("FONTX_CMD");
+    std::vector<std::string> command = cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
+    args.insert(args.begin(), command.begin(), command.end());
+    return run_tool(args, input, dir, dir, stdout_path);
+}
+
+// Files in the fixture folder whose names start with prefix.
+int files_starting(const std::string &prefix)
+{
+    int n = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            n += std::string(e->d_name).compare(0, prefix.size(), prefix) == 0;
+        closedir(d);
+    }
+    return n;
+}
+
+std::string font(const std::string &name, int width, int height, Blocks blocks, const std::string &glyphs,
+                 int codetype = 1)
+{
+    return fontx_bytes(name, width, height, std::move(blocks), glyphs, -1, codetype);
+}
+
+// A single-byte font of 8 x 8 glyphs, blank but for those given.
+std::string single(const std::string &name, const std::map<unsigned, std::string> &glyphs)
+{
+    std::string all(256 * 8, '\0');
+    for (const auto &g : glyphs)
+        all.replace(g.first * 8, 8, g.second);
+    return font(name, 8, 8, {}, all, 0);
+}
+
+const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
+const std::string JIS_LOST =
+    "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n";
+
+/* ---- the table ---- */
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+    bool full_stdout = false; // standard output on a full disk
+    std::string input = "";   // standard input
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+std::vector<Case> cases()
+{
+    const Blocks jis_sjis = {{0x8160, 0x8160}, {0x82A0, 0x82A0}, {0x889F, 0x889F}};
+    return {
+        // The cell from FONT_ASCENT and FONT_DESCENT, the glyphs at their
+        // offsets, dots outside the cell cut and one line about them.
+        // JIS X 0208 to Shift_JIS by arithmetic, WAVE DASH and all.
+        {"JisToShiftJis", {"import", "jis.bdf", "-"}, font("Tiny", 8, 8, jis_sjis, THREE), JIS_LOST, 0},
+        // To any other target through EUC-JP.
+        {"JisToUnicode", {"import", "--encoding", "UCS-2BE", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x301C, 0x301C}, {0x3042, 0x3042}, {0x4E9C, 0x4E9C}}, THREE),
+         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n", 0},
+        {"JisToEucJp", {"import", "--encoding=EUC-JP", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0xA1C1, 0xA1C1}, {0xA4A2, 0xA4A2}, {0xB0A1, 0xB0A1}}, THREE),
+         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0xA4A2\n", 0},
+        // ISO8859-5 into CP932 through iconv; kept as its own codes in a
+        // single-byte font of its own charset, the default there.
+        {"CyrillicToCp932", {"import", "cyrillic.bdf", "-"},
+         font("Tiny", 8, 8, {{0x8440, 0x8441}, {0x8470, 0x8470}}, THREE),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
+         "0x8441\n",
+         0},
+        {"CyrillicSingleByte", {"import", "--single-byte", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         0},
+        {"CyrillicToKoi8", {"import", "--single-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         0},
+        // A code's character is the one the encoding reads it as: Ⅰ is
+        // NEC's 8754 and IBM's FA4A, both of them; 8160 is ～ (U+FF5E),
+        // not the source's 〜 (U+301C), whose code it is too.
+        {"TwoCodesOneCharacter", {"import", "shared.bdf", "-"},
+         font("Tiny", 8, 8, {{0x8754, 0x8754}, {0xFA4A, 0xFA4A}}, GLYPH_A + GLYPH_A), "", 0},
+        // A single-byte font of a source without a charset of its own is
+        // CP932's half: ASCII and half-width kana.
+        {"UnicodeSingleByte", {"import", "--single-byte", "unicode.bdf", "-"},
+         single("Tiny", {{0x41, GLYPH_A}, {0xB1, GLYPH_B}}),
+         "fontx import: unicode.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: ｱ (U+FF71), code 0xB1\n",
+         0},
+        {"UnicodeToUcs2", {"import", "--encoding", "UCS-2BE", "unicode.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}, {0xFF71, 0xFF71}}, GLYPH_A + GLYPH_C + GLYPH_B),
+         "fontx import: unicode.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n",
+         0},
+        // JIS X 0201's own single bytes: the yen sign and the overline stay
+        // at 5C and 7E.
+        {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
+         single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
+         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n", 0},
+        // A glyph of a size but no BITMAP lines is blank.
+        {"NoBitmap", {"import", "nobitmap.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
+        // The other 94 x 94 sets through their EUC forms: 가 and 啊 at 3021.
+        {"KoreanToUnicode", {"import", "--encoding", "UCS-2BE", "korean.bdf", "-"},
+         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B), "", 0},
+        {"ChineseToUnicode", {"import", "--encoding", "UCS-2BE", "chinese.bdf", "-"},
+         font("Tiny", 8, 8, {{0x554A, 0x554A}}, GLYPH_B), "", 0},
+        // A charset fontx does not know, or none: --encoding names the
+        // codes, which are then taken as they are.
+        {"UnknownCharset", {"import", "unknown.bdf", "-"}, "",
+         "fontx import: unknown.bdf: its codes are in DEC-DECTECH, a charset fontx does not know, and it has no "
+         "Unicode charmap: --encoding NAME takes them as the codes of NAME\n",
+         2},
+        {"NoCharset", {"import", "--single-byte", "nocharset.bdf", "-"}, "",
+         "fontx import: nocharset.bdf: it names no charset for its codes and it has no Unicode charmap: --encoding "
+         "NAME takes them as the codes of NAME\n",
+         2},
+        {"UnknownCharsetNamed", {"import", "--single-byte", "--encoding", "ISO-8859-5", "unknown.bdf", "-"},
+         single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
+         "fontx import: unknown.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         0},
+
+        // The cell overridden: wider, so that nothing is cut at the right;
+        // higher, the baseline lower.
+        {"WidthHeightAscent",
+         {"import", "--width", "10", "--height", "9", "--ascent", "7", "--name", "MY FONT", "jis.bdf", "-"},
+         font("MY FONT", 10, 9, jis_sjis,
+              // 9 rows of 2 bytes, the baseline 7 rows down: nothing cut.
+              bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0, 0x50, 0, 0, 0}) +
+                  bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 0, 0, 0}) +
+                  bytes({0x03, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
+         "", 0},
+
+        // Subsets: characters, from the command line and a file; codes.
+        // A character the font will not hold gets a line and status 1.
+        {"Chars", {"import", "--chars", "亜あ亜", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, GLYPH_B + GLYPH_C), JIS_LOST, 0},
+        {"CharsMissing", {"import", "--chars", "あいé\tx", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}}, GLYPH_B),
+         "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
+         "fontx import: é (U+00E9) has no code in CP932\n"
+         "fontx import: U+0009 is code 0x09 in CP932, not a double-byte code\n"
+         "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n"
+         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         1},
+        {"CharsFrom", {"import", "--chars-from", "chars.txt", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, GLYPH_B + GLYPH_C),
+         "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n" + JIS_LOST, 1},
+        {"CharsFromAndChars", {"import", "--chars", "〜", "--chars-from", "chars.txt", "jis.bdf", "-"},
+         font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n" + JIS_LOST,
+         1},
+        {"CharsOutsideCodes", {"import", "--chars", "〜あ", "--codes", "8100-81FF", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x8160, 0x8160}}, GLYPH_A),
+         "fontx import: あ (U+3042), code 0x82A0, is outside --codes 0x8100-0x81FF\n", 1},
+        {"Codes", {"import", "--codes", "0x8100-82ff", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}}, GLYPH_A + GLYPH_B),
+         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+
+        // Nothing to import: no file, status 1.
+        {"NothingInCodes", {"import", "--codes", "9000-9FFF", "jis.bdf", "nothing.fnt"}, "",
+         "fontx import: jis.bdf: nothing to import: no double-byte code of CP932 in 0x9000-0x9FFF has a glyph there\n",
+         1},
+        {"NothingOfTheChars", {"import", "--chars", "い", "jis.bdf", "-"}, "",
+         "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
+         "fontx import: jis.bdf: nothing to import: none of the characters asked for has a glyph\n",
+         1},
+        {"NothingDoubleByte", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"}, "",
+         "fontx import: cyrillic.bdf: nothing to import: no double-byte code of KOI8-R has a glyph there; it is a "
+         "single-byte font, which --single-byte imports\n",
+         1},
+
+        // More than 255 runs of codes: merged at the smallest gaps, by the
+        // one writer, which says what it cost.
+        {"MoreThan255Runs", {"import", "--encoding", "UCS-2BE", "runs.bdf", "-"},
+         [] {
+             // The 45 lowest of the equal gaps merged: 4E00-4E5A is one block.
+             Blocks blocks = {{0x4E00, 0x4E5A}};
+             for (unsigned c = 0x4E5C; c < 0x4E00 + 600; c += 2)
+                 blocks.emplace_back(c, c);
+             std::string glyphs;
+             for (unsigned c = 0x4E00; c <= 0x4E5A; c++)
+                 glyphs += c % 2 == 0 ? bytes({0, 0, 0, 0, 0, 0xFF, 0, 0}) : std::string(8, '\0');
+             for (std::size_t i = 1; i < blocks.size(); i++)
+                 glyphs += bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
+             return font("Tiny", 8, 8, blocks, glyphs);
+         }(),
+         "fontx import: standard output: 300 runs of codes merged into 255 blocks: 45 blank glyphs (360 bytes) fill "
+         "the gaps\n",
+         0},
+
+        // Cells FONTX cannot hold.
+        {"TallCell", {"import", "tall.bdf", "-"}, "",
+         "fontx import: tall.bdf: a cell of 300 rows, more than the 255 of a FONTX glyph: --height H cuts it\n", 1},
+        {"WideCell", {"import", "--encoding", "UCS-2BE", "wide.bdf", "-"}, "",
+         "fontx import: wide.bdf: a cell of 300 x 8 dots, wider than the 255 of a FONTX glyph: --width W cuts it, or "
+         "a smaller --size makes it fit\n",
+         1},
+        {"NoAdvance", {"import", "flat.bdf", "-"}, "",
+         "fontx import: flat.bdf: its glyphs advance by no dots: --width W gives the cell its width\n", 1},
+
+        // A gzip file is uncompressed first, a .bdf.gz as well as a
+        // .pcf.gz; one cut short is left to FreeType.
+        {"GzippedBdf", {"import", "jis.bdf.gz", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: jis.bdf.gz: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
+         "0x82A0\n",
+         0},
+        {"GzippedCutShort", {"import", "cut.bdf.gz", "new.fnt"}, "",
+         "fontx import: cut.bdf.gz: not a font that FreeType reads (invalid stream operation)\n", 1},
+        // The source on standard input.
+        {"FromStandardInput", {"import", "-", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: standard input: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
+         "0x82A0\n",
+         0, false, JIS_BDF},
+        // Sources that cannot be read, or are no font.
+        {"NotAFont", {"import", "notfont.bdf", "new.fnt"}, "",
+         "fontx import: notfont.bdf: not a font that FreeType reads (invalid stream operation)\n", 1},
+        {"EmptySource", {"import", "empty.bdf", "new.fnt"}, "",
+         "fontx import: empty.bdf: not a font that FreeType reads (invalid stream operation)\n", 1},
+        {"MissingSource", {"import", "missing.bdf", "-"}, "", "fontx import: missing.bdf: No such file or directory\n",
+         2},
+        {"SourceIsAFolder", {"import", "folder", "-"}, "", "fontx import: folder: Is a directory\n", 2},
+        {"MissingCharsFrom", {"import", "--chars-from", "missing.txt", "jis.bdf", "-"}, "",
+         "fontx import: missing.txt: No such file or directory\n", 2},
+        {"CharsFromNotUtf8", {"import", "--chars-from", "notutf8.txt", "jis.bdf", "-"}, "",
+         "fontx import: notutf8.txt: not valid UTF-8: byte 0xE3 at 0\n", 2},
+        {"UnknownEncoding", {"import", "--encoding", "NOSUCH", "jis.bdf", "-"}, "",
+         "fontx import: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
+
+        // Bad arguments: status 2, with the usage.
+        {"Help", {"import", "--help"}, "", "", 0},
+        {"NoOut", {"import", "jis.bdf"}, "", "fontx import: too few arguments\n" + USAGE, 2},
+        {"SizeNoStrike", {"import", "--size", "9", "jis.bdf", "-"}, "",
+         "fontx import: --size 9: jis.bdf has no strike 9 rows high; it has one strike, 8 rows high\n" + USAGE, 2},
+        {"SizeZero", {"import", "--size", "0", "jis.bdf", "-"}, "",
+         "fontx import: --size wants a whole number from 1 to 255, not '0'\n" + USAGE, 2},
+        {"SizeNotANumber", {"import", "--size=16px", "jis.bdf", "-"}, "",
+         "fontx import: --size wants a whole number from 1 to 255, not '16px'\n" + USAGE, 2},
+        {"WidthTooLarge", {"import", "--width", "256", "jis.bdf", "-"}, "",
+         "fontx import: --width wants a whole number from 1 to 255, not '256'\n" + USAGE, 2},
+        {"AscentBelowTheCell", {"import", "--ascent", "9", "jis.bdf", "-"}, "",
+         "fontx import: --ascent 9: below the 8 rows of the cell\n" + USAGE, 2},
+        {"CodesBackwards", {"import", "--codes", "9000-8000", "jis.bdf", "-"}, "",
+         "fontx import: --codes 9000-8000: the first code is above the last\n" + USAGE, 2},
+        {"CodesNotCodes", {"import", "--codes", "8140", "jis.bdf", "-"}, "",
+         "fontx import: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '8140'\n" + USAGE,
+         2},
+        {"NameTooLong", {"import", "--name", "NINEBYTES", "jis.bdf", "-"}, "",
+         "fontx import: --name wants at most 8 bytes, not the 9 of 'NINEBYTES'\n" + USAGE, 2},
+        {"CharsNotUtf8", {"import", "--chars", "a\xFF", "jis.bdf", "-"}, "",
+         "fontx import: --chars: not valid UTF-8: byte 0xFF at 1\n" + USAGE, 2},
+        {"CharsEmpty", {"import", "--chars", "", "jis.bdf", "-"}, "",
+         "fontx import: --chars wants text\n" + USAGE, 2},
+        {"BothFromStandardInput", {"import", "--chars-from", "-", "-", "-"}, "",
+         "fontx import: SOURCE and --chars-from cannot both be standard input\n" + USAGE, 2},
+        {"UnknownOption", {"import", "--scale", "2", "jis.bdf", "-"}, "",
+         "fontx import: unknown option '--scale'\n" + USAGE, 2},
+
+        // OUT that cannot be written: status 1, nothing left behind.
+        {"OutIsTheSource", {"import", "jis.bdf", "jis.bdf"}, "", "fontx import: jis.bdf: OUT is the source\n", 2},
+        {"OutIsAFolder", {"import", "jis.bdf", "folder"}, "", "fontx import: folder: Is a directory\n", 1},
+        {"OutInAMissingFolder", {"import", "jis.bdf", "nowhere/new.fnt"}, "",
+         JIS_LOST + "fontx import: nowhere/new.fnt: No such file or directory\n", 1},
+        {"FullDisk", {"import", "jis.bdf", "-"}, "",
+         JIS_LOST + "fontx import: standard output: No space left on device\n",
+         1, true},
+    };
+}
+
+class Import : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Import, OutputMessagesAndStatus)
+{
+    const Case &c = GetParam();
+    Result r = fontx(c.args, c.input, c.full_stdout ? "/dev/full" : "");
+    EXPECT_EQ(r.status, c.status);
+    if (c.name == "Help")
+        EXPECT_EQ(r.out.compare(0, USAGE.size(), USAGE), 0) << r.out;
+    else
+        EXPECT_TRUE(r.out == c.out) << hex_difference(c.out, r.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(files_starting("nothing.fnt") + files_starting("new.fnt") + files_starting(".fontx-"), 0)
+        << "no file, and no temporary file, is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Import, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+// A file written, then read back by fontx itself.
+TEST(ImportFile, WrittenAndReadBack)
+{
+    Result r = fontx({"import", "jis.bdf", "jis.fnt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(dir + "/jis.fnt"),
+              font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}, {0x889F, 0x889F}}, THREE));
+    r = fontx({"find", "jis.fnt", "〜あ亜"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0\n1\n2\n");
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+/* ---- Debian's fonts ---- */
+
+const char *const MISAKI = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+const char *const PCF_CYRILLIC = "/usr/share/fonts/X11/misc/6x10-ISO8859-5.pcf.gz";
+const char *const TERMINUS = "/usr/share/fonts/opentype/terminus/terminus-normal.otb";
+
+bool have(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// The glyph of code in a font's bytes, by its header and block table: 18
+// + 4 x blocks bytes in, the blocks' glyphs in order.
+std::string glyph_of(const std::string &f, unsigned code)
+{
+    int width = static_cast<unsigned char>(f[14]), height = static_cast<unsigned char>(f[15]);
+    std::size_t size = static_cast<std::size_t>((width + 7) / 8) * height;
+    if (f[16] == 0)
+        return f.substr(17 + code * size, size);
+    int n = static_cast<unsigned char>(f[17]);
+    std::size_t ordinal = 0;
+    for (int i = 0; i < n; i++) {
+        unsigned first = static_cast<unsigned char>(f[18 + 4 * i]) | static_cast<unsigned char>(f[19 + 4 * i]) << 8;
+        unsigned last = static_cast<unsigned char>(f[20 + 4 * i]) | static_cast<unsigned char>(f[21 + 4 * i]) << 8;
+        if (code >= first && code <= last)
+            return f.substr(18 + 4 * n + (ordinal + code - first) * size, size);
+        ordinal += last - first + 1;
+    }
+    return "";
+}
+
+// Misaki is drawn on a grid of 8 dots, so at 8 pixels each glyph comes out
+// exactly: the cell is 6 + 2 rows (its ascender 1536 and descender -512
+// in 2048 units), full-width glyphs 8 dots wide, half-width ones 4.
+TEST(ImportDebian, MisakiAt8PixelsIsExact)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    Result r = fontx({"import", "--size", "8", MISAKI, "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MisakiGo\x08\x08\x01", 17));
+    struct {
+        unsigned code;
+        std::string rows;
+    } pinned[] = {
+        {0x82A0, bytes({0x20, 0x7C, 0x20, 0x3C, 0x6A, 0xB2, 0x64, 0x00})}, // あ
+        {0x8ABF, bytes({0x94, 0x7E, 0xAA, 0x3E, 0xFE, 0x88, 0xB6, 0x00})}, // 漢
+        {0x8260, bytes({0x10, 0x28, 0x28, 0x44, 0x7C, 0x82, 0x82, 0x00})}, // Ａ
+    };
+    for (const auto &p : pinned)
+        EXPECT_EQ(glyph_of(r.out, p.code), p.rows) << std::hex << p.code;
+
+    // Its half-width pair: 4 x 8, ASCII and kana.
+    r = fontx({"import", "--size", "8", "--single-byte", "--name", "MISAKI4", MISAKI, "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4\0\x04\x08\x00", 17));
+    EXPECT_EQ(r.out.size(), 17u + 256 * 8);
+    EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
+}
+
+TEST(ImportDebian, AScalableFontWantsASize)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    Result r = fontx({"import", MISAKI, "-"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "fontx import: " + std::string(MISAKI) +
+                         ": a scalable font: --size PX gives the pixel size to draw it at\n" + USAGE);
+}
+
+// A .pcf.gz, read through FreeType's gzip: its ISO8859-5 codes kept in a
+// single-byte font of its own charset.
+TEST(ImportDebian, PcfGzInItsOwnCharset)
+{
+    if (!have(PCF_CYRILLIC))
+        GTEST_SKIP() << PCF_CYRILLIC << " is missing (Debian: xfonts-base)";
+    Result r = fontx({"import", "--single-byte", PCF_CYRILLIC, "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed\0\0\0\x06\x0A\x00", 17));
+    // А (B0): ..#... .#.#.. #...#. #...#. #####. #...#. #...#.
+    EXPECT_EQ(glyph_of(r.out, 0xB0), bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00}));
+    // The same glyph at its CP932 code, through iconv.
+    r = fontx({"import", "--chars", "А", PCF_CYRILLIC, "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, font("Fixed", 6, 10, {{0x8440, 0x8440}},
+                          bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00})));
+}
+
+// A bitmap font of several strikes: --size picks one by its height, and
+// the cell is that strike's ascent and descent.
+TEST(ImportDebian, TerminusStrikes)
+{
+    if (!have(TERMINUS))
+        GTEST_SKIP() << TERMINUS << " is missing (Debian: fonts-terminus-otb)";
+    Result r = fontx({"import", "--chars", "A", "--single-byte", TERMINUS, "-"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "fontx import: " + std::string(TERMINUS) +
+                         ": a bitmap font of 9 strikes, 12, 14, 16, 18, 20, 22, 24, 28 and 32 rows high: --size picks "
+                         "one by its height\n" +
+                         USAGE);
+    r = fontx({"import", "--size", "13", TERMINUS, "-"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "fontx import: --size 13: " + std::string(TERMINUS) +
+                         " has no strike 13 rows high; it has 9 strikes, 12, 14, 16, 18, 20, 22, 24, 28 and 32 rows "
+                         "high\n" +
+                         USAGE);
+    for (int size : {12, 16, 32}) {
+        r = fontx({"import", "--size", std::to_string(size), "--chars", "A", "--single-byte", TERMINUS, "-"});
+        ASSERT_EQ(r.status, 0) << size << ": " << r.err;
+        EXPECT_EQ(static_cast<unsigned char>(r.out[15]), size) << "the cell's height";
+        EXPECT_EQ(static_cast<unsigned char>(r.out[14]), size / 2) << "the cell's width";
+    }
+}
+
+// Writes each BDF fixture, gzipped ones too, as seeds for the fuzz target:
+// a byte of options and a byte of a value (see fuzz/import_fuzz.cpp), then
+// the font.
+int write_seeds(const std::string &to)
+{
+    const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
+    int n = 0;
+    for (const auto &f : fixtures()) {
+        if (f.first.find(".bdf") == std::string::npos)
+            continue;
+        for (const auto &head : heads) {
+            std::string seed = {static_cast<char>(head[0]), static_cast<char>(head[1])};
+            n += write_file(to + "/" + f.first + "-" + std::to_string(&head - heads), seed + f.second);
+        }
+    }
+    std::printf("%d seeds in %s\n", n, to.c_str());
+    return n > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-seeds")
+        return write_seeds(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
