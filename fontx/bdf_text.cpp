@@ -217,6 +217,10 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
         std::to_string(ascent) + "\nFONT_DESCENT " + std::to_string(descent) + "\n";
     if (default_char >= 0)
         properties += "DEFAULT_CHAR " + std::to_string(default_char) + "\n";
+    // What BDF has no word for, so that fontx import makes the same font of
+    // it again: the code type, and the encoding the codes were read in.
+    properties += "FONTX_CODE_TYPE " + std::to_string(l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE) +
+                  "\nFONTX_ENCODING \"" + escaped(codec->name, true) + "\"\n";
     *out += "STARTFONT 2.1\nFONT -fontx-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-" +
             charset + "\nSIZE " + h + " 72 72\nFONTBOUNDINGBOX " + bbx + "\nSTARTPROPERTIES " +
             std::to_string(std::count(properties.begin(), properties.end(), '\n')) + "\n" + properties +

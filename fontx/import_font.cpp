@@ -379,7 +379,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     S_RUN run;
     std::string err;
     const std::string &src = o.source;
-    const bool single = o.single_byte;
+    bool single = o.single_byte;
 
     // An encoding named is opened before the font is read, so that a
     // misspelt name fails at once.
@@ -423,6 +423,23 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
             return fail(r, 2, "--ascent " + std::to_string(o.ascent) + ": below the " + std::to_string(height) +
                                   " rows of the cell", true);
         ascent = o.ascent;
+    }
+
+    // A font that fontx export wrote says its code type and the encoding of
+    // its codes, which are then the defaults, so that it comes back as it was.
+    BDF_PropertyRec property;
+    // FreeType gives a property it does not know as its text.
+    if (!single && FT_Get_BDF_Property(face, "FONTX_CODE_TYPE", &property) == 0 &&
+        (((property.type == BDF_PROPERTY_TYPE_INTEGER || property.type == BDF_PROPERTY_TYPE_CARDINAL) &&
+          property.u.integer == CODE_TYPE_SINGLE) ||
+         (property.type == BDF_PROPERTY_TYPE_ATOM && property.u.atom != nullptr &&
+          std::strcmp(property.u.atom, "0") == 0)))
+        single = true;
+    if (!run.target_open && FT_Get_BDF_Property(face, "FONTX_ENCODING", &property) == 0 &&
+        property.type == BDF_PROPERTY_TYPE_ATOM && property.u.atom != nullptr && property.u.atom[0] != '\0') {
+        if (!codec_open(&run.target, property.u.atom, &err))
+            return fail(r, 2, src + ": " + err + " (--encoding names another)");
+        run.target_open = true;
     }
 
     // The source's codes: Unicode where it has a charmap of it, else the

@@ -729,6 +729,48 @@ TEST(Export, BdftopcfAcceptsEveryBdf)
     }
 }
 
+// What export writes, fontx import makes into the font again, byte for
+// byte, through BDF and, where bdftopcf is installed, PCF: single-byte
+// fonts in three encodings, clean Shift_JIS fonts, a Unicode-coded one.
+std::vector<std::vector<std::string>> round_trips()
+{
+    return {{"--encoding", "ISO-8859-1", "latin.fon"}, {"--encoding", "ISO-8859-5", "latin.fon"},
+            {"--encoding", "KOI8-R", "latin.fon"},    {"sjis.fon"},
+            {"runs.fon"},                             {"tiny.fon"}};
+}
+
+void round_trip(const std::vector<std::string> &e, bool through_pcf)
+{
+    std::vector<std::string> args = {"export"};
+    args.insert(args.end(), e.begin(), e.end());
+    args.push_back("trip.bdf");
+    std::string what = e.back() + (e.size() > 1 ? " " + e[0] + " " + e[1] : "");
+    ASSERT_EQ(fontx(args).status, 0) << what;
+    std::string source = "trip.bdf";
+    if (through_pcf) {
+        ASSERT_EQ(run_tool({"bdftopcf", "-o", "trip.pcf", "trip.bdf"}, "", dir, dir).status, 0) << what;
+        source = "trip.pcf";
+    }
+    unlink((dir + "/trip.fon").c_str());
+    Result r = fontx({"import", source, "trip.fon"});
+    EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+    EXPECT_EQ(read_file(dir + "/trip.fon"), fixtures()[e.back()]) << what << " through " << source;
+}
+
+TEST(RoundTrip, ImportOfTheBdfGivesTheFontBack)
+{
+    for (const auto &e : round_trips())
+        round_trip(e, false);
+}
+
+TEST(RoundTrip, ImportOfThePcfGivesTheFontBack)
+{
+    if (std::system("command -v bdftopcf >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "bdftopcf is not installed (Debian: xfonts-utils)";
+    for (const auto &e : round_trips())
+        round_trip(e, true);
+}
+
 // The C of fonts of every kind compiles without a warning as C99 and as
 // C++17, and a program built with it writes the font's bytes back: the
 // .c's arrays linked from another file in either language, the .h's
