@@ -220,7 +220,7 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
     // What BDF has no word for, so that fontx import makes the same font of
     // it again: the code type, and the encoding the codes were read in.
     properties += "FONTX_CODE_TYPE " + std::to_string(l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE) +
-                  "\nFONTX_ENCODING \"" + escaped(codec->name, true) + "\"\n";
+                  "\nFONTX_ENCODING \"" + codec->name + "\"\n";
     *out += "STARTFONT 2.1\nFONT -fontx-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-" +
             charset + "\nSIZE " + h + " 72 72\nFONTBOUNDINGBOX " + bbx + "\nSTARTPROPERTIES " +
             std::to_string(std::count(properties.begin(), properties.end(), '\n')) + "\n" + properties +

@@ -209,11 +209,12 @@ std::string tiny_bdf(int ascent)
     std::string d = std::to_string(2 - ascent), bbx = "8 2 0 " + std::string(ascent < 2 ? "-" : "") + d + "\n";
     std::string glyph = "SWIDTH 4000 0\nDWIDTH 8 0\nBBX " + bbx + "BITMAP\n";
     return "STARTFONT 2.1\nFONT -fontx-TINY-Medium-R-Normal--2-20-72-72-C-80-ISO10646-1\nSIZE 2 72 72\n"
-           "FONTBOUNDINGBOX " + bbx + "STARTPROPERTIES 17\nFOUNDRY \"fontx\"\nFAMILY_NAME \"TINY\"\n"
+           "FONTBOUNDINGBOX " + bbx + "STARTPROPERTIES 19\nFOUNDRY \"fontx\"\nFAMILY_NAME \"TINY\"\n"
            "WEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE 2\n"
            "POINT_SIZE 20\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH 80\n"
            "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT " + std::to_string(ascent) +
-           "\nFONT_DESCENT " + d + "\nDEFAULT_CHAR 65\nENDPROPERTIES\nCHARS 2\n"
+           "\nFONT_DESCENT " + d + "\nDEFAULT_CHAR 65\nFONTX_CODE_TYPE 1\nFONTX_ENCODING \"UCS-2BE\"\n"
+           "ENDPROPERTIES\nCHARS 2\n"
            "STARTCHAR uni0041\nENCODING 65\n" + glyph + "81\nFF\nENDCHAR\n"
            "STARTCHAR uni0042\nENCODING 66\n" + glyph + "55\n00\nENDCHAR\nENDFONT\n";
 }
@@ -370,7 +371,7 @@ std::vector<Case> cases()
          "as ENCODING -1 CODE: the first, code 0x8790\n",
          0, false, true},
         {"ExportBdfNoDefaultChar", {"export", "--format", "bdf", "nochar.fon", "-"}, "",
-         "STARTPROPERTIES 16\n",
+         "STARTPROPERTIES 18\n",
          "fontx export: nochar.fon: warning: 1 code has no character in CP932, written as ENCODING -1 CODE: the "
          "first, code 0x85A0\n",
          0, false, true},
@@ -405,7 +406,7 @@ std::vector<Case> cases()
          "FAMILY_NAME \"a-*/?\?/_\"\n", "", 0, false, true},
         {"ExportBdfFamilyQuoted", {"export", "--format", "bdf", "quote.fon", "-"}, "",
          "FONT -fontx-_A B_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\nSIZE 1 72 72\nFONTBOUNDINGBOX 8 1 0 0\n"
-         "STARTPROPERTIES 17\nFOUNDRY \"fontx\"\nFAMILY_NAME \" \"\"A B\"\" \"\n",
+         "STARTPROPERTIES 19\nFOUNDRY \"fontx\"\nFAMILY_NAME \" \"\"A B\"\" \"\n",
          "", 0, false, true},
         {"ExportBdfHeight0", {"export", "--format", "bdf", "height0.fon", "-"}, "", "",
          "fontx export: height0.fon: the height is 0 dots: the glyphs hold nothing for BDF\n", 1},
