@@ -249,8 +249,13 @@ std::vector<Case> cases()
         {"NoBitmap", {"import", "nobitmap.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
         // The other 94 x 94 sets through their EUC forms: 가 and 啊 at 3021.
+        // A font of Unicode codes none of which is below 0x8140 is read
+        // back in CP932 unless the encoding is named: said, status 0.
         {"KoreanToUnicode", {"import", "--encoding", "UCS-2BE", "korean.bdf", "-"},
-         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B), "", 0},
+         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
+         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
+         "--encoding UCS-2BE is given\n",
+         0},
         {"ChineseToUnicode", {"import", "--encoding", "UCS-2BE", "chinese.bdf", "-"},
          font("Tiny", 8, 8, {{0x554A, 0x554A}}, GLYPH_B), "", 0},
         // A charset fontx does not know, or none: --encoding names the
