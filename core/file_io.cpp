@@ -61,6 +61,18 @@ static bool sync_folder(const std::string &folder)
     return ok;
 }
 
+// Why a file of this mode cannot be replaced by a rename.
+static std::string not_replaceable(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)";
+}
+
+std::string unreplaceable(const std::string &path)
+{
+    struct stat st;
+    return path != "-" && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? not_replaceable(st.st_mode) : "";
+}
+
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
 {
     if (path == "-") {
@@ -86,7 +98,7 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
     }
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        *err = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)";
+        *err = not_replaceable(st.st_mode);
         return false;
     }
 

@@ -18,6 +18,11 @@
 // sync of the folder fails, the new file is in place and err says so.
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err);
 
+// Why write_replacing would refuse path, "" where it would not: a folder,
+// a device or a pipe, which a rename must not replace. For a verb to refuse
+// OUT before its work, as the write would after it.
+std::string unreplaceable(const std::string &path);
+
 // Writes all of bytes to fd, a write interrupted by a signal retried;
 // false, with errno telling why, when a write fails.
 bool write_all(int fd, const std::string &bytes);

@@ -41,23 +41,6 @@ struct S_HEX_PAIRS {
 };
 const S_HEX_PAIRS HEX;
 
-// The UTF-8 of a code point below U+10000.
-std::string utf8_of_bmp(unsigned cp)
-{
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | cp >> 6);
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | cp >> 12);
-        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 // The FAMILY_NAME property: the font's name as it is, up to its first
 // NUL, a double quote doubled as BDF writes one, and every byte that is
 // not printable ASCII as _.
@@ -138,7 +121,7 @@ int default_ascent(const S_FONT_VIEW &f, S_CODEC *codec)
             cps.push_back(cp);
     for (unsigned cp : cps) {
         unsigned long code;
-        if (!code_of_char(codec, utf8_of_bmp(cp), &code) || code > 0xFFFF)
+        if (!code_of_char(codec, utf8_of(cp), &code) || code > 0xFFFF)
             continue;
         long n = ordinal_of_code(f.image(), l, static_cast<unsigned>(code));
         if (n < 0 || !glyph_in_file(l, n))

@@ -20,6 +20,9 @@ struct S_ITEM {
 // The code point of the one valid UTF-8 character utf8.
 unsigned long code_point_of(const std::string &utf8);
 
+// The UTF-8 of code point cp, which is valid (not a surrogate, at most U+10FFFF).
+std::string utf8_of(unsigned long cp);
+
 // How messages name the one valid UTF-8 character utf8: "あ (U+3042)", or
 // "U+0009" for one without a face.
 std::string char_label(const std::string &utf8);
@@ -32,12 +35,5 @@ void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out);
 // Appends the items of text read from standard input: line ends (LF, CR LF)
 // are not characters.
 void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out);
-
-// The code point of the one valid UTF-8 character utf8.
-unsigned long code_point_of(const std::string &utf8);
-
-// How messages name the one valid UTF-8 character utf8: "あ (U+3042)",
-// or "U+0009" for one without a face.
-std::string char_label(const std::string &utf8);
 
 #endif

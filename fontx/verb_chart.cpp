@@ -5,8 +5,6 @@
 #include "verbs.h"
 #include "png_write.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -54,12 +52,6 @@ int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
     return -1;
 }
 
-int fail(const std::string &what, const std::string &message)
-{
-    say(what, message);
-    return 1;
-}
-
 std::string hex(unsigned code, int digits = 1) { return hex_digits(code, digits, true); }
 
 } // namespace
@@ -71,8 +63,8 @@ int verb_chart(int argc, char *argv[])
     int status = parse_args(argc, argv, &a);
     if (status >= 0)
         return status;
-    if (a.out == "-" && isatty(1))
-        return fail("standard output", "is a terminal; give OUT.png a file name, or redirect");
+    if (out_is_terminal(a.out, "OUT.png"))
+        return 1;
     if (same_file(a.font, a.out)) {
         say(a.out, "is the font file itself; not replaced by its chart");
         return 2;

@@ -9,10 +9,6 @@
 #include "file_io.h"
 #include "findings.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,12 +24,6 @@ const char *const HELP =
     "                    the lowest dot of the digits and capital letters\n"
     "  --name ID         C: the array ID and ID_len; by default as xxd -i names them\n\n"
     "See fontx(1).\n";
-
-int fail(const std::string &what, const std::string &message)
-{
-    say(what, message);
-    return 1;
-}
 
 // The format of OUT: --format's, else its extension's; "" where neither names one.
 std::string format_of(const S_VERB_ARGS &a, const std::string &out)
@@ -123,9 +113,8 @@ int verb_export(int argc, char *argv[])
         say(out, "OUT is the font file itself; not replaced by its export");
         return 2;
     }
-    struct stat st;
-    if (out != "-" && stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return fail(out, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)");
+    if (out_unreplaceable(out))
+        return 1;
 
     // The font, and its text in the format.
     S_FONT_VIEW f;

@@ -7,12 +7,7 @@
 #include "read_file.h"
 #include "verbs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -131,23 +126,14 @@ int verb_import(int argc, char *argv[])
         return status;
     const std::string source = o.source;
     std::string out_name = out == "-" ? "standard output" : out;
-    // A font's bytes on a terminal are no use to anyone and can leave it
-    // in a mode that garbles what follows.
-    if (out == "-" && isatty(1)) {
-        say("standard output", "is a terminal; give OUT a file name, or redirect");
+    if (out_is_terminal(out, "OUT"))
         return 1;
-    }
     if (same_file(source, out)) {
         say(out, "OUT is the source");
         return 2;
     }
-    // Only a file can be replaced by a rename: not a folder, nor a device
-    // or a pipe (and /dev/null must not be).
-    struct stat st;
-    if (out != "-" && stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        say(out, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)");
+    if (out_unreplaceable(out))
         return 1;
-    }
 
     // The characters asked for, and the source's bytes.
     std::string err;

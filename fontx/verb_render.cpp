@@ -46,12 +46,6 @@ const char *const HELP =
 constexpr int DEFAULT_SCALE = 4;
 constexpr long WRAP_MAX = 1000000;
 
-int fail(const std::string &what, const std::string &message)
-{
-    say(what, message);
-    return 1;
-}
-
 // One font of the set: its view, the codec of its codes, whether its codes
 // are the characters' Unicode code points, and where it pays, its code
 // index (see index_for).
@@ -226,8 +220,8 @@ int verb_render(int argc, char *argv[])
     if (from_stdin > 1)
         return usage_error(text_given ? "standard input (-) holds one font: give it once"
                                       : "standard input holds the text: give it with --text to read a font from -");
-    if (to_png && a.out == "-" && isatty(1))
-        return fail("standard output", "is a terminal; give OUT.png a file name, or redirect");
+    if (to_png && out_is_terminal(a.out, "OUT.png"))
+        return 1;
     for (const std::string &path : a.operands)
         if (to_png && same_file(path, a.out)) {
             say(a.out, "is one of the fonts; not replaced by the picture");

@@ -11,11 +11,6 @@
 #include "read_file.h"
 #include "subset.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,12 +86,6 @@ void keep_range(S_KEEPING *k, const std::string &range, unsigned first, unsigned
     }
 }
 
-int fail(const std::string &what, const std::string &message)
-{
-    say(what, message);
-    return 1;
-}
-
 } // namespace
 
 int verb_subset(int argc, char *argv[])
@@ -126,16 +115,14 @@ int verb_subset(int argc, char *argv[])
         return usage_error("--encoding is for --chars and --chars-from: --codes are the font's own");
     if (stdin_users > 1)
         return usage_error("standard input (-) can be read once: as FONT or one --chars-from");
-    // A font's bytes on a terminal are no use to anyone, as make's are not.
-    if (out == "-" && isatty(1))
-        return fail("standard output", "is a terminal; give OUT a file name, or redirect");
+    if (out_is_terminal(out, "OUT"))
+        return 1;
     if (same_file(font, out)) {
         say(out, "OUT is the font file itself; not replaced by its subset");
         return 2;
     }
-    struct stat st;
-    if (out != "-" && stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return fail(out, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (- writes to standard output)");
+    if (out_unreplaceable(out))
+        return 1;
 
     // The font and, where characters are looked up, its encoding; then
     // what is kept, in the order given.

@@ -77,6 +77,12 @@ void say(const std::string &message)
     std::fprintf(stderr, "fontx %s: %s\n", running->name, message.c_str());
 }
 
+int fail(const std::string &what, const std::string &message)
+{
+    say(what, message);
+    return 1;
+}
+
 int usage_error(const std::string &why)
 {
     say(why);
@@ -292,6 +298,23 @@ int terminal_columns(int otherwise)
     if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
         return ws.ws_col;
     return otherwise;
+}
+
+bool out_is_terminal(const std::string &out, const char *out_word)
+{
+    if (out != "-" || !isatty(1))
+        return false;
+    say("standard output", std::string("is a terminal; give ") + out_word + " a file name, or redirect");
+    return true;
+}
+
+bool out_unreplaceable(const std::string &out)
+{
+    std::string why = unreplaceable(out);
+    if (why.empty())
+        return false;
+    say(out, why);
+    return true;
 }
 
 bool same_file(const std::string &a, const std::string &b)

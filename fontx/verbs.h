@@ -89,6 +89,9 @@ void say(const std::string &what, const std::string &message);
 // "fontx VERB: message" on standard error, for what names no file.
 void say(const std::string &message);
 
+// say(what, message), and the status of a failure: 1.
+int fail(const std::string &what, const std::string &message);
+
 // Opens the font at path by the format's reading and says on standard
 // error what the reading repaired. On failure says why and returns the
 // status to exit with: 2 when the file cannot be read, 1 when it is not a
@@ -123,6 +126,15 @@ int write_and_finish(const std::string &out, int status);
 // The window's width in columns when standard output is a terminal, else
 // otherwise.
 int terminal_columns(int otherwise);
+
+// Whether binary output to OUT, standard output being a terminal, is to
+// be refused: bytes of a font or a picture are no use on one and can leave
+// it in a mode that garbles what follows. Says so, naming OUT as out_word
+// ("OUT", "OUT.png").
+bool out_is_terminal(const std::string &out, const char *out_word);
+
+// Whether OUT cannot be replaced by the file (see unreplaceable); says why.
+bool out_unreplaceable(const std::string &out);
 
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.

@@ -29,7 +29,7 @@
 
 namespace {
 
-const unsigned char PAPER = 255, DOT = 0, RULE = 136, ABSENT = 204;
+const unsigned char PAPER = 255, RULE = 136, ABSENT = 204;
 
 /* ---- fixtures ---- */
 
@@ -137,33 +137,6 @@ S_PICTURE chart(const std::string &font, std::vector<std::string> options = {})
     S_PICTURE p;
     EXPECT_TRUE(decode(read_file(fixture_dir + "/out.png"), &p)) << "out.png is not a PNG file";
     return p;
-}
-
-// Where the picture differs from a glyph drawn at (x, y), scale pixels a
-// dot, black on white: "" when it does not.
-std::string glyph_difference(const S_PICTURE &p, int x, int y, const std::string &glyph, int width, int height,
-                             int scale)
-{
-    int row_size = (width + 7) / 8;
-    for (int py = 0; py < height * scale; py++)
-        for (int px = 0; px < width * scale; px++) {
-            int gx = px / scale, gy = py / scale;
-            bool inked = glyph[gy * row_size + gx / 8] & (0x80 >> gx % 8);
-            if (x + px >= p.width || y + py >= p.height || p.at(x + px, y + py) != (inked ? DOT : PAPER))
-                return "dot (" + std::to_string(gx) + ", " + std::to_string(gy) + ") at pixel (" +
-                       std::to_string(x + px) + ", " + std::to_string(y + py) + ")";
-        }
-    return "";
-}
-
-// Whether every pixel of the rectangle is of that grey.
-bool filled(const S_PICTURE &p, int x, int y, int w, int h, unsigned char grey)
-{
-    for (int py = y; py < y + h; py++)
-        for (int px = x; px < x + w; px++)
-            if (px >= p.width || py >= p.height || p.at(px, py) != grey)
-                return false;
-    return true;
 }
 
 // Where the picture differs from text in the label font at (x, y), 2

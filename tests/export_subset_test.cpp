@@ -165,29 +165,15 @@ const ::testing::Environment *const fixtures_env =
 // words whole), as "valgrind -q --error-exitcode=1 build/fontx".
 Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
 {
-    const char *cmd = std::getenv("FONTX_CMD");
-    std::vector<std::string> command = cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
+    std::vector<std::string> command = tool_command("FONTX_CMD", FONTX_BIN);
     args.insert(args.begin(), command.begin(), command.end());
     return run_tool(args, input, dir, dir, stdout_path);
 }
 
-bool exists(const std::string &path)
-{
-    struct stat st;
-    return stat((dir + "/" + path).c_str(), &st) == 0;
-}
+bool exists(const std::string &path) { return exists_in(dir, path); }
 
 // Files in the fixture folder whose names start with prefix.
-int files_starting(const std::string &prefix)
-{
-    int n = 0;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            n += std::string(e->d_name).compare(0, prefix.size(), prefix) == 0;
-        closedir(d);
-    }
-    return n;
-}
+int files_starting(const std::string &prefix) { return ::files_starting(dir, prefix); }
 
 /* ---- the table ---- */
 

@@ -264,8 +264,7 @@ std::string fixture_dir;
 // built program's own path is one word, whatever it holds.
 std::vector<std::string> fontx_command()
 {
-    const char *cmd = std::getenv("FONTX_CMD");
-    return cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
+    return tool_command("FONTX_CMD", FONTX_BIN);
 }
 
 Result run(const Case &c)

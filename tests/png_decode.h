@@ -30,4 +30,32 @@ inline bool decode(const std::string &png, S_PICTURE *p)
     return ok;
 }
 
+// Where the picture differs from a glyph drawn at (x, y), scale pixels a
+// dot, ink (black) on paper (white): "" when it does not.
+inline std::string glyph_difference(const S_PICTURE &p, int x, int y, const std::string &glyph, int width,
+                                    int height, int scale)
+{
+    const unsigned char ink = 0, paper = 255;
+    int row_size = (width + 7) / 8;
+    for (int py = 0; py < height * scale; py++)
+        for (int px = 0; px < width * scale; px++) {
+            int gx = px / scale, gy = py / scale;
+            bool inked = glyph[gy * row_size + gx / 8] & (0x80 >> gx % 8);
+            if (x + px >= p.width || y + py >= p.height || p.at(x + px, y + py) != (inked ? ink : paper))
+                return "dot (" + std::to_string(gx) + ", " + std::to_string(gy) + ") at pixel (" +
+                       std::to_string(x + px) + ", " + std::to_string(y + py) + ")";
+        }
+    return "";
+}
+
+// Whether every pixel of the rectangle is of that grey.
+inline bool filled(const S_PICTURE &p, int x, int y, int w, int h, unsigned char grey)
+{
+    for (int py = y; py < y + h; py++)
+        for (int px = x; px < x + w; px++)
+            if (px >= p.width || py >= p.height || p.at(px, py) != grey)
+                return false;
+    return true;
+}
+
 #endif

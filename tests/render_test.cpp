@@ -82,8 +82,7 @@ const ::testing::Environment *const fixtures_env =
 
 Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
 {
-    const char *cmd = std::getenv("FONTX_CMD");
-    std::vector<std::string> command = cmd != nullptr ? split_words(cmd) : std::vector<std::string>{FONTX_BIN};
+    std::vector<std::string> command = tool_command("FONTX_CMD", FONTX_BIN);
     args.insert(args.begin(), command.begin(), command.end());
     args.insert(args.begin() + command.size(), "render");
     return run_tool(args, input, dir, dir, stdout_path);
@@ -309,33 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Render, ::testing::ValuesIn(cases()),
 
 /* ---- PNG files ---- */
 
-const unsigned char PAPER = 255, INK = 0;
-
-// Where the picture differs from a glyph drawn at (x, y), scale pixels a
-// dot: "" when it does not.
-std::string glyph_difference(const S_PICTURE &p, int x, int y, const std::string &g, int width, int height,
-                             int scale)
-{
-    int row_size = (width + 7) / 8;
-    for (int py = 0; py < height * scale; py++)
-        for (int px = 0; px < width * scale; px++) {
-            int gx = px / scale, gy = py / scale;
-            bool inked = g[gy * row_size + gx / 8] & (0x80 >> gx % 8);
-            if (x + px >= p.width || y + py >= p.height || p.at(x + px, y + py) != (inked ? INK : PAPER))
-                return "dot (" + std::to_string(gx) + ", " + std::to_string(gy) + ") at pixel (" +
-                       std::to_string(x + px) + ", " + std::to_string(y + py) + ")";
-        }
-    return "";
-}
-
-bool filled(const S_PICTURE &p, int x, int y, int w, int h, unsigned char grey)
-{
-    for (int py = y; py < y + h; py++)
-        for (int px = x; px < x + w; px++)
-            if (px >= p.width || py >= p.height || p.at(px, py) != grey)
-                return false;
-    return true;
-}
+const unsigned char PAPER = 255;
 
 S_PICTURE png(std::vector<std::string> args, int status = 0)
 {

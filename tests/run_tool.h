@@ -4,12 +4,14 @@
 #ifndef GLYPHPEEK_RUN_TOOL_H
 #define GLYPHPEEK_RUN_TOOL_H
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +100,36 @@ inline std::vector<std::string> split_words(const std::string &command)
     if (in_word)
         words.push_back(word);
     return words;
+}
+
+// The command that runs a built program: the words of the environment
+// variable env where it is set ("valgrind -q --error-exitcode=1
+// build/fontx", 'quoted' words whole), else the program's own path, one
+// word whatever it holds.
+inline std::vector<std::string> tool_command(const char *env, const std::string &built)
+{
+    const char *cmd = std::getenv(env);
+    return cmd != nullptr ? split_words(cmd) : std::vector<std::string>{built};
+}
+
+// Whether dir holds path.
+inline bool exists_in(const std::string &dir, const std::string &path)
+{
+    struct stat st;
+    return stat((dir + "/" + path).c_str(), &st) == 0;
+}
+
+// Files in dir whose names start with prefix: a failed write leaves none
+// of its temporary files.
+inline int files_starting(const std::string &dir, const std::string &prefix)
+{
+    int n = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            n += std::string(e->d_name).compare(0, prefix.size(), prefix) == 0;
+        closedir(d);
+    }
+    return n;
 }
 
 // On a mismatch: both sides as hex around the first differing byte.
