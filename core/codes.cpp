@@ -40,15 +40,24 @@ std::string hex_digits(unsigned long value, int digits, bool upper)
     return std::string(d, end);
 }
 
+const char *plural(unsigned long long n, const char *one, const char *many) { return n == 1 ? one : many; }
+
 std::string counted(unsigned long long n, const char *what)
 {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    return std::to_string(n) + " " + what + plural(n, "", "s");
 }
 
-std::string code_text(const S_LAYOUT &l, unsigned long code)
+std::string counted(unsigned long long n, const char *one, const char *many)
 {
-    return "0x" + hex_digits(code, l.single_byte ? 2 : 4, true);
+    return std::to_string(n) + " " + plural(n, one, many);
 }
+
+std::string code_text(bool single_byte, unsigned long code)
+{
+    return "0x" + hex_digits(code, single_byte ? 2 : 4, true);
+}
+
+std::string code_text(const S_LAYOUT &l, unsigned long code) { return code_text(l.single_byte, code); }
 
 std::string escaped(const std::string &bytes, bool quoting)
 {

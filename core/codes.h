@@ -28,11 +28,17 @@ int hex_value(char c);
 // in upper or lower case, without a prefix.
 std::string hex_digits(unsigned long value, int digits, bool upper);
 
-// A count and what it counts, as messages write them: "1 glyph", "2 glyphs".
+// The one plural rule of every message: one where n is 1, else many.
+const char *plural(unsigned long long n, const char *one, const char *many);
+
+// A count and what it counts, as messages write them: "1 glyph", "2
+// glyphs"; "1 glyph has", "3 glyphs have" with the words given.
 std::string counted(unsigned long long n, const char *what);
+std::string counted(unsigned long long n, const char *one, const char *many);
 
 // A code as messages write it: 0x41 in a single-byte font, 0x0041 in a
 // double-byte one.
+std::string code_text(bool single_byte, unsigned long code);
 std::string code_text(const S_LAYOUT &l, unsigned long code);
 
 // Bytes as messages and the text form show them: printable ASCII as it

@@ -188,3 +188,19 @@ std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n)
         return "";
     return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
 }
+
+std::size_t first_not_utf8(const std::string &s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = utf8_length(s, i);
+        if (len == 0)
+            return i;
+        i += len;
+    }
+    return std::string::npos;
+}
+
+std::string stray_byte(const std::string &s, std::size_t at)
+{
+    return "byte 0x" + hex_digits(static_cast<unsigned char>(s[at]), 2, true) + " at " + std::to_string(at);
+}

@@ -58,4 +58,12 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int 
 // valid UTF-8 (a stray, overlong or truncated sequence, a surrogate).
 std::size_t utf8_length(const std::string &s, std::size_t at);
 
+// The offset of the first byte of s that is not valid UTF-8, or
+// std::string::npos where all of it is.
+std::size_t first_not_utf8(const std::string &s);
+
+// The one way messages name a byte that is not valid UTF-8: "byte 0xFF at
+// 3", s[at] the byte.
+std::string stray_byte(const std::string &s, std::size_t at);
+
 #endif

@@ -1,5 +1,7 @@
 #include "font_builder.h"
 
+#include "codes.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -142,6 +144,6 @@ std::string plan_cost(const S_BLOCK_PLAN &plan, std::size_t glyph_bytes)
     if (plan.runs <= MAX_BLOCKS)
         return "";
     return grouped(plan.runs) + " runs of codes merged into " + std::to_string(plan.blocks.size()) + " blocks: " +
-           grouped(plan.blank_glyphs) + " blank glyph" + (plan.blank_glyphs == 1 ? "" : "s") + " (" +
+           grouped(plan.blank_glyphs) + plural(plan.blank_glyphs, " blank glyph", " blank glyphs") + " (" +
            grouped(static_cast<unsigned long long>(plan.blank_glyphs) * glyph_bytes) + " bytes) fill the gaps";
 }

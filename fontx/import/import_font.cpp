@@ -105,11 +105,6 @@ void fail(S_IMPORT *r, int status, const std::string &line, bool usage = false)
     r->messages.push_back(line);
 }
 
-std::string plural(long n, const char *one, const char *many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // 26.6 fixed point to whole pixels, halves away from zero.
 long pixels(FT_Pos v) { return v >= 0 ? (v + 32) / 64 : -((-v + 32) / 64); }
 
@@ -122,12 +117,10 @@ std::string listed(const std::vector<int> &n)
     return out;
 }
 
-std::string code_hex(unsigned long code, bool single) { return "0x" + hex_digits(code, single ? 2 : 4, true); }
-
 // How messages name a code of the font: "あ (U+3042), code 0x82A0".
 std::string code_name(unsigned code, bool single, const std::string &utf8)
 {
-    std::string c = "code " + code_hex(code, single);
+    std::string c = "code " + code_text(single, code);
     return utf8.empty() ? c : char_label(utf8) + ", " + c;
 }
 
@@ -555,11 +548,11 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
             if (!item.ok)
                 line = item.label + " " + item.error;
             else if (single ? item.code > 0xFF : item.code < 0x100 || item.code > 0xFFFF)
-                line = item.label + " is code " + code_hex(item.code, item.code <= 0xFF) + " in " + r->encoding +
+                line = item.label + " is code " + code_text(item.code <= 0xFF, item.code) + " in " + r->encoding +
                        (single ? ", not a single-byte code" : ", not a double-byte code");
             else if (o.codes_given && (item.code < o.first || item.code > o.last))
-                line = code_name(item.code, single, item.utf8) + ", is outside --codes " + code_hex(o.first, single) +
-                       "-" + code_hex(o.last, single);
+                line = code_name(item.code, single, item.utf8) + ", is outside --codes " + code_text(single, o.first) +
+                       "-" + code_text(single, o.last);
             else if (!held[item.code])
                 line = src + ": no glyph for " + code_name(item.code, single, item.utf8);
             if (!line.empty()) {
@@ -573,7 +566,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
         if (!o.chars_given) {
             why = std::string("no ") + (single ? "code 00-FF" : "double-byte code") + " of " + r->encoding;
             if (o.codes_given)
-                why += " in " + code_hex(o.first, single) + "-" + code_hex(o.last, single);
+                why += " in " + code_text(single, o.first) + "-" + code_text(single, o.last);
             why += " has a glyph there";
             if (!single && known && charset.single_byte)
                 why += "; it is a single-byte font, which --single-byte imports";
@@ -616,7 +609,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
         if (!drawn[slot[x.glyph]].ok && failed++ == 0)
             first_failed = &x;
     if (failed > 0) {
-        r->messages.push_back(src + ": " + plural(failed, "glyph", "glyphs") + " that FreeType cannot draw, left " +
+        r->messages.push_back(src + ": " + counted(failed, "glyph", "glyphs") + " that FreeType cannot draw, left " +
                               (single ? "blank" : "out") + "; the first: " +
                               code_name(first_failed->code, single, first_failed->utf8) + ": " +
                               drawn[slot[first_failed->glyph]].error);
@@ -663,7 +656,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
             builder_add(&font, x.code, glyph.data());
     }
     if (lost > 0)
-        r->messages.push_back(src + ": " + plural(lost, "glyph loses", "glyphs lose") + " dots outside the " +
+        r->messages.push_back(src + ": " + counted(lost, "glyph loses", "glyphs lose") + " dots outside the " +
                               std::to_string(width) + " x " + std::to_string(height) + " cell; the first: " +
                               code_name(first_lost->code, single, first_lost->utf8));
     r->made = true;

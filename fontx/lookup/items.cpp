@@ -47,10 +47,7 @@ void text_items(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out)
         if (len == 0) {
             if (label.empty())
                 label = text.size() <= 32 ? quoted(text) : quoted(text.substr(0, 32)) + "...";
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
-            out->push_back({label, "", false, 0,
-                            "is not valid UTF-8: byte " + std::string(byte) + " at " + std::to_string(at)});
+            out->push_back({label, "", false, 0, "is not valid UTF-8: " + stray_byte(text, at)});
             at++;
             continue;
         }

@@ -39,12 +39,6 @@ std::string format_of(const S_VERB_ARGS &a, const std::string &out)
     return ext == "bdf" || ext == "c" || ext == "h" ? ext : "";
 }
 
-// "1 glyph has" / "3 glyphs have"
-std::string how_many(long n, const char *what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? " has" : "s have");
-}
-
 // One line on what check finds wrong with the font, which is exported
 // as it is all the same.
 void say_faults(const S_FONT_VIEW &f)
@@ -143,13 +137,13 @@ int verb_export(int argc, char *argv[])
         codec_close(&codec);
         const S_LAYOUT &l = f.layout;
         if (notes.no_character > 0)
-            say(font, "warning: " + how_many(notes.no_character, "code") + " no character" + in +
+            say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in +
                           ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_no_character));
         if (notes.shared > 0)
-            say(font, "warning: " + how_many(notes.shared, "code") + " the character of an earlier code" + in +
+            say(font, "warning: " + counted(notes.shared, "code has", "codes have") + " the character of an earlier code" + in +
                           ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_shared));
         if (notes.padding > 0)
-            say(font, "warning: " + how_many(notes.padding, "glyph") + " padding bits set beyond the width of " +
+            say(font, "warning: " + counted(notes.padding, "glyph has", "glyphs have") + " padding bits set beyond the width of " +
                           std::to_string(width) + " dots, which BDF has no room for: written without them");
     } else {
         if ((status = open_font_file(font, &f)) != 0)

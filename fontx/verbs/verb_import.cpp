@@ -31,26 +31,7 @@ const char *const HELP =
     "  --name NAME         the name field (default: the family name)\n\n"
     "See fontx(1).\n";
 
-// Whether s is valid UTF-8 throughout; else *at is the first stray byte.
-bool valid_utf8(const std::string &s, std::size_t *at)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = utf8_length(s, i);
-        if (len == 0) {
-            *at = i;
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
-std::string not_utf8(const std::string &s, std::size_t at)
-{
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(s[at]));
-    return "not valid UTF-8: byte " + std::string(byte) + " at " + std::to_string(at);
-}
+std::string not_utf8(const std::string &s, std::size_t at) { return "not valid UTF-8: " + stray_byte(s, at); }
 
 // A number option given as typed, or the usage error's status.
 int number_option(const S_VERB_ARGS &v, char letter, const char *option, const std::string &typed, long min,
@@ -96,7 +77,7 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
     }
     std::size_t at;
     if (v.given.find('x') != std::string::npos) {
-        if (!valid_utf8(v.chars, &at))
+        if ((at = first_not_utf8(v.chars)) != std::string::npos)
             return usage_error("--chars: " + not_utf8(v.chars, at));
         o->chars = v.chars;
         o->chars_given = true;
@@ -145,8 +126,8 @@ int verb_import(int argc, char *argv[])
             return 2;
         }
         std::string chars(reinterpret_cast<const char *>(text.data), text.size);
-        std::size_t at;
-        if (!valid_utf8(chars, &at)) {
+        std::size_t at = first_not_utf8(chars);
+        if (at != std::string::npos) {
             say(name, not_utf8(chars, at));
             return 2;
         }

@@ -148,12 +148,10 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
             glyphs.push_back(g->second);
     }
     if (stray > 0) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[first_stray]));
-        say(source, stray == 1 ? "byte " + std::string(byte) + " at " + std::to_string(first_stray) +
-                                     " is not valid UTF-8: left out"
+        std::string byte = stray_byte(text, first_stray);
+        say(source, stray == 1 ? byte + " is not valid UTF-8: left out"
                                : std::to_string(stray) + " bytes that are not valid UTF-8 left out, the first " +
-                                     byte + " at " + std::to_string(first_stray));
+                                     byte.substr(5));
         *status = 1;
     }
     return glyphs;

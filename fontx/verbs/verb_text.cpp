@@ -54,13 +54,12 @@ int verb_text(int argc, char *argv[])
     if (losses.count_repaired)
         say(font, "the text lists all " + std::to_string(l.nblocks) + " blocks, and fontx make takes at most 255: without the block lines, it makes them from the glyphs' codes");
     if (losses.glyphs_missing > 0) {
-        say(font, "the file ends " + std::to_string(losses.glyphs_missing) + " glyph" +
-                  (losses.glyphs_missing == 1 ? "" : "s") + " short, from code " +
+        say(font, "the file ends " + counted(losses.glyphs_missing, "glyph") + " short, from code " +
                   hex_digits(losses.first_missing, l.single_byte ? 2 : 4, false) +
                   ": the text leaves them out, blank");
     }
     if (losses.bytes_beyond > 0)
-        say(font, std::to_string(losses.bytes_beyond) + " byte" + (losses.bytes_beyond == 1 ? "" : "s") +
+        say(font, counted(losses.bytes_beyond, "byte") +
                   " beyond the last glyph left out");
     return losses.count_repaired || losses.glyphs_missing > 0 || losses.bytes_beyond > 0 ? 1 : 0;
 }
