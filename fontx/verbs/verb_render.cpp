@@ -5,7 +5,6 @@
 // has it. On the terminal in half blocks, or as a PNG file.
 #include "verbs.h"
 
-#include "chart.h"
 #include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
@@ -261,9 +260,9 @@ int verb_render(int argc, char *argv[])
         say("the text holds nothing to draw: no picture written");
         return 1;
     }
-    if (dots_area > CHART_MAX_PIXELS || width * height > CHART_MAX_PIXELS) {
+    if (dots_area > PNG_MAX_PIXELS || width * height > PNG_MAX_PIXELS) {
         say(std::string(to_png ? "the picture would be " : "the drawing would be ") + size_text(width, height) +
-            (to_png ? " pixels" : " dots") + ", more than " + std::to_string(CHART_MAX_PIXELS / 1000000) +
+            (to_png ? " pixels" : " dots") + ", more than " + std::to_string(PNG_MAX_PIXELS / 1000000) +
             " million; " + (to_png && scale > 1 ? "try --scale 1, or less text" : "give less text"));
         return 1;
     }
