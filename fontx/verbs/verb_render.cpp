@@ -156,14 +156,8 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
     return glyphs;
 }
 
-void close_codecs(std::vector<S_SET_FONT> &fonts)
-{
-    for (S_SET_FONT &f : fonts)
-        codec_close(&f.codec);
-}
-
 // Opens the fonts of the operands, each with its codec; 0, or the status
-// to exit with, having said why and closed what it opened.
+// to exit with, having said why.
 int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
 {
     fonts->reserve(a.operands.size());
@@ -175,15 +169,12 @@ int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
         int status = open_codec_and_font(one, &f.codec, &f.view);
         if (status != 0) {
             fonts->pop_back();
-            close_codecs(*fonts);
             return status;
         }
         f.by_code_point = f.view.unicode_coded && a.given.find('e') == std::string::npos;
         std::string why = undrawable(f.view);
-        if (!why.empty()) {
-            close_codecs(*fonts);
+        if (!why.empty())
             return fail(path, why);
-        }
     }
     return 0;
 }
@@ -236,7 +227,6 @@ int verb_render(int argc, char *argv[])
         std::string err;
         if (!read_whole("-", ITEMS_TEXT_MAX, 0, &bytes, &err)) {
             say("standard input", err.compare(0, 12, "larger than ") == 0 ? err + ": give less text at a time" : err);
-            close_codecs(fonts);
             return 2;
         }
         text.assign(reinterpret_cast<const char *>(bytes.data), bytes.size);
@@ -244,7 +234,6 @@ int verb_render(int argc, char *argv[])
     for (S_SET_FONT &f : fonts)
         index_for(f.view, text.size(), &f.index);
     std::vector<S_TEXT_GLYPH> glyphs = glyphs_of_text(fonts, text, text_given ? "--text" : "standard input", &status);
-    close_codecs(fonts);
 
     // The picture: on a terminal, lines no wider than its window.
     std::vector<const S_FONT_VIEW *> views;

@@ -265,11 +265,8 @@ int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f)
         return 2;
     }
     int status = open_font_file(a.operands[0], f);
-    if (status != 0) {
-        if (named)
-            codec_close(codec);
+    if (status != 0)
         return status;
-    }
     if (!named) {
         if (!codec_open(codec, default_encoding(*f), &err)) {
             say(err);
