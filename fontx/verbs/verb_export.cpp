@@ -117,7 +117,7 @@ int verb_export(int argc, char *argv[])
         S_CODEC codec;
         if ((status = open_codec_and_font(a, &codec, &f)) != 0)
             return status;
-        int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
+        int width = f.layout.width, height = f.layout.height;
         if (width == 0 || height == 0)
             return fail(font, std::string("the ") + (width == 0 ? "width" : "height") +
                                   " is 0 dots: the glyphs hold nothing for BDF");

@@ -80,7 +80,7 @@ int verb_show(int argc, char *argv[])
     }
 
     // The drawing, in a buffer written out every few rows of glyphs.
-    int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
+    int width = l.width, height = l.height;
     int cell = framed_cell(glyphs, width, height, l.row_size, a.compact);
     std::size_t across = framed_across(cell, terminal_columns(80));
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));

@@ -218,9 +218,9 @@ int parse_scale_option(const S_VERB_ARGS &a, int *scale)
 
 std::string undrawable(const S_FONT_VIEW &font)
 {
-    if (font.image()[WIDTH_OFFSET] == 0)
+    if (font.layout.width == 0)
         return "the width is 0 dots: the glyphs hold nothing to draw";
-    if (font.image()[HEIGHT_OFFSET] == 0)
+    if (font.layout.height == 0)
         return "the height is 0 dots: the glyphs hold nothing to draw";
     return "";
 }
