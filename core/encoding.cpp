@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <utility>
 
 static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
 
@@ -44,14 +45,46 @@ static bool shows_state(iconv_t cd, const std::vector<std::string> &heads, const
     return false;
 }
 
+S_CODEC::~S_CODEC() { codec_close(this); }
+
+S_CODEC::S_CODEC(S_CODEC &&other) noexcept
+    : name(std::move(other.name)), to_utf8(other.to_utf8), from_utf8(other.from_utf8)
+{
+    other.name.clear();
+    other.to_utf8 = other.from_utf8 = reinterpret_cast<iconv_t>(-1);
+}
+
+S_CODEC &S_CODEC::operator=(S_CODEC &&other) noexcept
+{
+    if (this != &other) {
+        codec_close(this);
+        std::swap(name, other.name);
+        std::swap(to_utf8, other.to_utf8);
+        std::swap(from_utf8, other.from_utf8);
+    }
+    return *this;
+}
+
+void codec_close(S_CODEC *c)
+{
+    for (iconv_t *cd : {&c->to_utf8, &c->from_utf8}) {
+        if (*cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(*cd);
+        *cd = reinterpret_cast<iconv_t>(-1);
+    }
+    c->name.clear();
+}
+
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
 {
-    c->name = name;
-    c->to_utf8 = iconv_open("UTF-8", name.c_str());
-    c->from_utf8 = iconv_open(name.c_str(), "UTF-8");
-    if (c->to_utf8 == reinterpret_cast<iconv_t>(-1) || c->from_utf8 == reinterpret_cast<iconv_t>(-1)) {
-        codec_close(c);
+    // Opened apart from c, which it replaces only once it is known good;
+    // a refused one closes itself.
+    S_CODEC opened;
+    opened.to_utf8 = iconv_open("UTF-8", name.c_str());
+    opened.from_utf8 = iconv_open(name.c_str(), "UTF-8");
+    if (opened.to_utf8 == reinterpret_cast<iconv_t>(-1) || opened.from_utf8 == reinterpret_cast<iconv_t>(-1)) {
         *err = "unknown encoding '" + name + "' (iconv -l lists the known ones)";
+        codec_close(c);
         return false;
     }
     // By name, and by what the converters do, so that another name of
@@ -67,23 +100,17 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
     const std::vector<std::string> codes = {std::string("\x00\x41", 2), std::string("\x41\x00", 2),
                                             std::string("\x00\x00\x00\x41", 4),
                                             std::string("\x41\x00\x00\x00", 4), "\x24\x22", "A"};
-    if (stateful_name(name) || shows_state(c->from_utf8, chars, chars) || shows_state(c->to_utf8, marks, codes)) {
-        codec_close(c);
+    if (stateful_name(name) || shows_state(opened.from_utf8, chars, chars) ||
+        shows_state(opened.to_utf8, marks, codes)) {
         *err = "encoding '" + name +
                "' keeps a state from one character to the next (a byte order mark or shift sequences): name a "
                "fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE";
+        codec_close(c);
         return false;
     }
+    opened.name = name;
+    *c = std::move(opened);
     return true;
-}
-
-void codec_close(S_CODEC *c)
-{
-    for (iconv_t *cd : {&c->to_utf8, &c->from_utf8}) {
-        if (*cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(*cd);
-        *cd = reinterpret_cast<iconv_t>(-1);
-    }
 }
 
 // Converts all of in, or returns false with *incomplete telling whether

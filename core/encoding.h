@@ -8,19 +8,33 @@
 #include <string>
 #include <vector>
 
+// The two converters of one encoding. A codec owns them and closes them
+// when it goes: it moves, and the one moved from is left empty, but it is
+// never copied, so that no converter is closed twice. An empty codec, one
+// never opened or moved from, closes nothing.
 struct S_CODEC {
-    std::string name;      // the encoding, as iconv(3) names it
-    iconv_t to_utf8;       // the encoding to UTF-8
-    iconv_t from_utf8;     // UTF-8 to the encoding
+    std::string name;      // the encoding, as iconv(3) names it; "" when empty
+    iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);   // the encoding to UTF-8
+    iconv_t from_utf8 = reinterpret_cast<iconv_t>(-1); // UTF-8 to the encoding
+
+    S_CODEC() = default;
+    ~S_CODEC();
+    S_CODEC(S_CODEC &&other) noexcept;
+    S_CODEC &operator=(S_CODEC &&other) noexcept;
+    S_CODEC(const S_CODEC &) = delete;
+    S_CODEC &operator=(const S_CODEC &) = delete;
 };
 
-// Opens both directions; false with a message in err for an encoding that
-// iconv does not know, and for one that keeps a state from one character
-// to the next, where a code alone has no one character: UTF-16, UTF-32,
-// UCS-2 and UCS-4 under the names that read a byte order mark, UTF-7 and
-// ISO-2022-* with their shifts. (Names of the machine's own order that keep
-// no state, such as WCHAR_T, open.)
+// Opens both directions, closing first what c held; false with a message
+// in err, and c empty, for an encoding that iconv does not know, and for
+// one that keeps a state from one character to the next, where a code
+// alone has no one character: UTF-16, UTF-32, UCS-2 and UCS-4 under the
+// names that read a byte order mark, UTF-7 and ISO-2022-* with their
+// shifts. (Names of the machine's own order that keep no state, such as
+// WCHAR_T, open.)
 bool codec_open(S_CODEC *c, const std::string &name, std::string *err);
+
+// Closes c before it goes, and leaves it empty.
 void codec_close(S_CODEC *c);
 
 // The UTF-8 of the one character whose code is code, or "" where the

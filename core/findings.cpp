@@ -128,7 +128,7 @@ void size_faults(const unsigned char *image, std::size_t size, const S_LAYOUT &l
 
 void padding_faults(const unsigned char *image, const S_LAYOUT &l, std::vector<S_FINDING> *out)
 {
-    int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET];
+    int width = l.width, height = l.height;
     if (width % 8 == 0 || height == 0)
         return;
     unsigned char padding = 0xFF >> width % 8; // the bits right of the last dot
@@ -187,7 +187,7 @@ std::string not_a_font(const S_FONT_VIEW &v)
         return "no FONTX2 signature: not a FONTX file";
     if (size <= CODE_TYPE_OFFSET)
         return "the file ends inside its header, after " + num(size) + " of " + num(CODE_TYPE_OFFSET + 1) + " bytes";
-    int code_type = image[CODE_TYPE_OFFSET];
+    int code_type = l.code_type;
     if (code_type != CODE_TYPE_SINGLE && code_type != CODE_TYPE_DOUBLE)
         return "unknown code type " + num(code_type) + " (0 is single-byte, 1 double-byte)";
     if (!l.single_byte && size <= TNUM_OFFSET)
@@ -207,9 +207,9 @@ std::vector<S_FINDING> font_findings(const S_FONT_VIEW &v)
     if (!fatal.empty())
         return {{FINDING_FATAL, fatal}};
     std::vector<S_FINDING> out;
-    if (image[WIDTH_OFFSET] == 0)
+    if (l.width == 0)
         out.push_back({FINDING_FAULT, "the width is 0 dots: the glyphs hold nothing"});
-    if (image[HEIGHT_OFFSET] == 0)
+    if (l.height == 0)
         out.push_back({FINDING_FAULT, "the height is 0 dots: the glyphs hold nothing"});
     block_faults(image, l, &out);
     size_faults(image, size, l, &out);
@@ -234,9 +234,8 @@ std::string font_summary(const S_FONT_VIEW &v)
     std::string out = counted(size, "byte");
     if (size <= CODE_TYPE_OFFSET || std::memcmp(image, SIGNATURE, SIGNATURE_LEN) != 0)
         return out;
-    int code_type = image[CODE_TYPE_OFFSET];
-    out += ", name \"" + printable_name(image) + "\", " + num(image[WIDTH_OFFSET]) + " x " +
-           num(image[HEIGHT_OFFSET]) + " dots, ";
+    int code_type = l.code_type;
+    out += ", name \"" + printable_name(image) + "\", " + num(l.width) + " x " + num(l.height) + " dots, ";
     if (code_type == CODE_TYPE_SINGLE)
         out += "single-byte (code type 0)";
     else if (code_type == CODE_TYPE_DOUBLE)

@@ -8,6 +8,14 @@ void copy_name(const unsigned char *image, char *out)
     out[NAME_LEN] = '\0';
 }
 
+std::string name_field(const unsigned char *image)
+{
+    std::size_t len = NAME_LEN;
+    while (len > 0 && image[NAME_OFFSET + len - 1] == '\0')
+        len--;
+    return std::string(reinterpret_cast<const char *>(image + NAME_OFFSET), len);
+}
+
 int row_bytes(int width) { return (width + 7) / 8; }
 
 static unsigned le16(const unsigned char *p) { return p[0] | p[1] << 8; }
@@ -54,18 +62,20 @@ S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING rea
 {
     S_LAYOUT l{};
     l.size = reading == READ_AS_GLYPHPEEK && size > IMAGE_SIZE ? IMAGE_SIZE : size;
+    l.width = image[WIDTH_OFFSET];
+    l.height = image[HEIGHT_OFFSET];
+    l.code_type = image[CODE_TYPE_OFFSET];
     l.tnum = block_count(image);
-    l.row_size = row_bytes(image[WIDTH_OFFSET]);
-    l.glyph_bytes = l.row_size * image[HEIGHT_OFFSET];
-    int glyph_bytes = l.glyph_bytes;
-    l.single_byte = reading == READ_BY_CODE_TYPE && image[CODE_TYPE_OFFSET] == CODE_TYPE_SINGLE;
+    l.row_size = row_bytes(l.width);
+    l.glyph_bytes = l.row_size * l.height;
+    l.single_byte = reading == READ_BY_CODE_TYPE && l.code_type == CODE_TYPE_SINGLE;
     if (l.single_byte) {
         l.nblocks = 1;
         l.start_offset = SINGLE_BYTE_START;
         l.nglyphs = 256;
         return l;
     }
-    l.nblocks = reading == READ_BY_CODE_TYPE ? repaired_count(image, l.size, l.tnum, glyph_bytes) : l.tnum;
+    l.nblocks = reading == READ_BY_CODE_TYPE ? repaired_count(image, l.size, l.tnum, l.glyph_bytes) : l.tnum;
     l.count_repaired = l.nblocks != l.tnum;
     l.start_offset = BLOCKS_OFFSET + 4 * static_cast<std::size_t>(l.nblocks);
     for (long i = 0; i < l.nblocks; i++)

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // glyphpeek's file image holds the first bytes of the font file, up to 1 MiB.
@@ -50,6 +51,10 @@ constexpr std::size_t FONTX_MAX_FILE = 64u << 20;
 // with NULs after them: out must hold NAME_LEN + 1 bytes.
 void copy_name(const unsigned char *image, char *out);
 
+// The name field as the file holds it, all 8 bytes but the NULs that pad
+// it, so that a name with a NUL inside it is kept too.
+std::string name_field(const unsigned char *image);
+
 // Bytes in one glyph row: every row is padded to whole bytes.
 int row_bytes(int width);
 
@@ -69,6 +74,9 @@ enum S_READING {
 
 // Where the parts of one file lie, as one reading sees them.
 struct S_LAYOUT {
+    int width;                 // offset 14: dots
+    int height;                // offset 15: dots
+    int code_type;             // offset 16: as written, whatever the reading makes of it
     bool single_byte;          // glyphs from offset 17, codes 0x00-0xFF, no table
     int tnum;                  // offset 17: the count byte as written
     long nblocks;              // blocks read (tnum, or the repaired count)

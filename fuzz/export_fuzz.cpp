@@ -61,7 +61,7 @@ static void check_subset(const S_FONT_VIEW &f, const std::vector<long> &index, c
     S_FONT_VIEW g;
     view_of_bytes(file, READ_BY_CODE_TYPE, &g);
     check(not_a_font(g).empty() && g.layout.single_byte == f.layout.single_byte);
-    check(std::memcmp(g.image() + NAME_OFFSET, f.image() + NAME_OFFSET, NAME_LEN) == 0);
+    check(name_field(g.image()) == name_field(f.image()));
     std::size_t glyph_bytes = static_cast<std::size_t>(f.layout.glyph_bytes);
     check(g.layout.glyph_bytes == f.layout.glyph_bytes);
     long nglyphs = f.layout.single_byte ? 256 : static_cast<long>(codes.size()) + plan.blank_glyphs;
@@ -102,7 +102,7 @@ static void check_c(const S_FONT_VIEW &f, bool header)
 // Checks the BDF text of f: its glyphs are as many as it says.
 static void check_bdf(const S_FONT_VIEW &f, S_CODEC *codec, unsigned options)
 {
-    int height = f.image()[HEIGHT_OFFSET];
+    int height = f.layout.height;
     int ascent = options >> 4 == 15 ? default_ascent(f, codec) : static_cast<int>(options >> 4) % (height + 1);
     check(ascent >= 0 && ascent <= height);
     std::string text;
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     check_subset(view, index, codes);
     check_c(view, options & 8);
-    if (view.image()[WIDTH_OFFSET] > 0 && view.image()[HEIGHT_OFFSET] > 0)
+    if (view.layout.width > 0 && view.layout.height > 0)
         check_bdf(view, codec, options);
     ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);
     return 0;

@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                                   image + layout_glyph_offset(l, n)});
         }
         std::string out;
-        draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out);
+        draw_framed(glyphs, l.width, l.height, l.row_size, 80, &out);
         out.clear();
-        draw_framed(glyphs, image[WIDTH_OFFSET], image[HEIGHT_OFFSET], l.row_size, 80, &out, true);
+        draw_framed(glyphs, l.width, l.height, l.row_size, 80, &out, true);
 
         // The items as a text rendered in the font, as fontx render draws
         // it: a box for each item it has no glyph for, a line end after

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     // of the block table, the viewer nothing but the bytes of the file.
     static S_FONT_VIEW view;
     view_of_bytes(std::string(reinterpret_cast<const char *>(font), font_len), READ_AS_GLYPHPEEK, &view);
-    take_header(view.image());
+    take_header(view);
     std::size_t owned = std::max<std::size_t>(font_len, view.layout.start_offset);
     ASAN_POISON_MEMORY_REGION(view.bytes.data + owned, view.bytes.room - owned);
 

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         return 0; // too large a file, said by the writer
     S_FONT_VIEW view;
     view_of_bytes(file, READ_BY_CODE_TYPE, &view);
-    check(view.image()[WIDTH_OFFSET] == b.width && view.image()[HEIGHT_OFFSET] == b.height);
+    check(view.layout.width == b.width && view.layout.height == b.height);
     check(view.layout.single_byte == o.single_byte);
     for (unsigned code : b.codes)
         check(ordinal_of_code(view.image(), view.layout, code) >= 0);

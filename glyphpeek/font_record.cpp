@@ -1,7 +1,5 @@
 #include "font_record.h"
 
-#include "font.h"
-
 S_FONT sFont;
 
 // The name buffer is left undefined until the header is taken; a failed
@@ -11,10 +9,10 @@ S_FONT::S_FONT() : name(new char[NAME_LEN + 1]), width(0), height(0) {}
 
 S_FONT::~S_FONT() { delete[] name; }
 
-void take_header(const unsigned char *image)
+void take_header(const S_FONT_VIEW &font)
 {
-    copy_name(image, sFont.name);
-    sFont.width = image[WIDTH_OFFSET];
-    sFont.height = image[HEIGHT_OFFSET];
-    sFont.glyph_bytes = row_bytes(sFont.width) * sFont.height;
+    copy_name(font.image(), sFont.name);
+    sFont.width = font.layout.width;
+    sFont.height = font.layout.height;
+    sFont.glyph_bytes = font.layout.glyph_bytes;
 }

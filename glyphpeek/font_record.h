@@ -4,6 +4,8 @@
 #ifndef GLYPHPEEK_FONT_RECORD_H
 #define GLYPHPEEK_FONT_RECORD_H
 
+#include "font_view.h"
+
 #include <cstdint>
 
 // The font record; its one instance is sFont.
@@ -22,8 +24,8 @@ public:
 
 extern S_FONT sFont;
 
-// Fills sFont from the header of the image. The image holds at least
-// HEADER_MAX bytes; bytes past the end of the file read as zero.
-void take_header(const unsigned char *image);
+// Fills sFont from the header of the file image, as its view's layout
+// read it: bytes past the end of the file read as zero.
+void take_header(const S_FONT_VIEW &font);
 
 #endif

@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         std::printf("File open error : file[%s]\n", path);
         std::exit(-1);
     }
-    take_header(font.image());
+    take_header(font);
 
     // Report, then draw glyphs until input ends or output fails.
     static S_INPUT in;

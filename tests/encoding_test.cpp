@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,10 @@ TEST(CodecOpen, EncodingsWithAStateAreRefusedFixedOrderFormsOpen)
         std::string err;
         bool opened = codec_open(&codec, c.name, &err);
         EXPECT_EQ(opened, c.opens) << c.name << ": " << err;
-        if (opened)
-            codec_close(&codec);
-        else
+        if (!opened) {
             EXPECT_NE(err.find("' keeps a state from one character to the next"), std::string::npos)
                 << c.name << ": " << err;
+        }
     }
 }
 
@@ -52,6 +52,89 @@ TEST(CodecOpen, TheRefusalNamesTheFixedOrderForms)
     EXPECT_EQ(err, "encoding 'UTF-16' keeps a state from one character to the next (a byte order mark or shift "
                    "sequences): name a fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE");
     EXPECT_EQ(err.find('\n'), std::string::npos);
+}
+
+/* ---- who closes the converters ---- */
+
+// Copies would close one pair of converters twice; a vector that grows
+// moves its codecs.
+static_assert(!std::is_copy_constructible<S_CODEC>::value && !std::is_copy_assignable<S_CODEC>::value,
+              "a codec is never copied");
+static_assert(std::is_nothrow_move_constructible<S_CODEC>::value, "a codec moves");
+
+bool empty(const S_CODEC &c)
+{
+    return c.name.empty() && c.to_utf8 == reinterpret_cast<iconv_t>(-1) && c.from_utf8 == reinterpret_cast<iconv_t>(-1);
+}
+
+// Each pair of converters is closed once, by the codec that holds it last:
+// a second close, or none, is what a memory checker sees.
+TEST(CodecOwnership, AMoveHandsTheConvertersOnAndAnEarlyCloseEmpties)
+{
+    std::string err;
+    S_CODEC never_opened;
+    EXPECT_TRUE(empty(never_opened));
+
+    S_CODEC a;
+    ASSERT_TRUE(codec_open(&a, "CP932", &err)) << err;
+    S_CODEC b(std::move(a));
+    EXPECT_TRUE(empty(a)) << "moved from";
+    EXPECT_EQ(b.name, "CP932");
+    EXPECT_EQ(char_of_code(&b, 0x82A0), "あ");
+
+    // Moved onto an open codec: its own converters are closed, the others
+    // taken.
+    S_CODEC c;
+    ASSERT_TRUE(codec_open(&c, "KOI8-R", &err)) << err;
+    c = std::move(b);
+    EXPECT_TRUE(empty(b)) << "moved from";
+    EXPECT_EQ(c.name, "CP932");
+    EXPECT_EQ(char_of_code(&c, 0x82A0), "あ");
+
+    // Closed early, twice even: empty, and its end closes nothing more.
+    codec_close(&c);
+    EXPECT_TRUE(empty(c));
+    codec_close(&c);
+    EXPECT_TRUE(empty(c));
+
+    // Opened again, over an open one too; an open that fails leaves it
+    // empty, whatever it held.
+    ASSERT_TRUE(codec_open(&c, "UCS-2BE", &err)) << err;
+    EXPECT_EQ(char_of_code(&c, 0x3042), "あ");
+    ASSERT_TRUE(codec_open(&c, "CP932", &err)) << err;
+    EXPECT_EQ(char_of_code(&c, 0x3042), "");
+    EXPECT_FALSE(codec_open(&c, "NO-SUCH-ENCODING", &err));
+    EXPECT_TRUE(empty(c));
+    ASSERT_TRUE(codec_open(&c, "CP932", &err)) << err;
+    EXPECT_FALSE(codec_open(&c, "UTF-16", &err));
+    EXPECT_TRUE(empty(c));
+}
+
+// As render keeps its fonts: codecs in a vector that grows and shrinks
+// each keep their own converters.
+TEST(CodecOwnership, CodecsInAVectorSurviveItsMoves)
+{
+    struct {
+        const char *encoding;
+        unsigned long code;
+        std::string utf8;
+    } cases[] = {
+        {"CP932", 0x82A0, "あ"}, {"UCS-2BE", 0x3042, "あ"}, {"KOI8-R", 0xE1, "А"}, {"ISO-8859-1", 0xE9, "é"},
+    };
+    std::vector<S_CODEC> codecs; // no room reserved: every few codecs move
+    for (int round = 0; round < 4; round++)
+        for (const auto &c : cases) {
+            std::string err;
+            codecs.emplace_back();
+            ASSERT_TRUE(codec_open(&codecs.back(), c.encoding, &err)) << err;
+        }
+    codecs.erase(codecs.begin(), codecs.begin() + 4);
+    ASSERT_EQ(codecs.size(), 12u);
+    for (std::size_t i = 0; i < codecs.size(); i++) {
+        const auto &c = cases[i % 4];
+        EXPECT_EQ(codecs[i].name, c.encoding);
+        EXPECT_EQ(char_of_code(&codecs[i], c.code), c.utf8) << i;
+    }
 }
 
 TEST(CharOfCode, CodesOneAfterAnotherReadAlone)
@@ -84,7 +167,6 @@ TEST(CharOfCode, CodesOneAfterAnotherReadAlone)
         ASSERT_EQ(faces.size(), 0xFF21u - 0xFEFF + 1);
         for (unsigned long code = 0xFEFF; code <= 0xFF21; code++)
             EXPECT_EQ(faces[code - 0xFEFF], face_of_code(&codec, code)) << c.encoding << " " << std::hex << code;
-        codec_close(&codec);
     }
 }
 
@@ -110,7 +192,6 @@ TEST(CodeOfChar, TheBytesTheEncodingGives)
         EXPECT_TRUE(code_of_char(&codec, c.utf8, &code, &nbytes)) << c.encoding << " " << c.utf8;
         EXPECT_EQ(code, c.code) << c.encoding << " " << c.utf8;
         EXPECT_EQ(nbytes, c.nbytes) << c.encoding << " " << c.utf8;
-        codec_close(&codec);
     }
 }
 
@@ -146,7 +227,6 @@ TEST(CharOfBytes, ExactlyTheseBytesOneCharacter)
         ASSERT_TRUE(codec_open(&codec, c.encoding, &err)) << err;
         EXPECT_EQ(char_of_bytes(&codec, c.bytes.data(), c.bytes.size()), c.utf8) << c.encoding << " " << c.bytes;
         EXPECT_EQ(char_of_bytes(&codec, c.bytes.data(), 0), "") << c.encoding;
-        codec_close(&codec);
     }
 }
 

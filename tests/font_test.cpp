@@ -2,6 +2,7 @@
 // byte by byte.
 #include "font.h"
 #include "font_record.h"
+#include "font_view.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,11 @@ TEST(TakeHeader, NameIsTheBytesUpToTheFirstNul)
         {std::string("AB\0DEFGH", 8), "AB"},          // stops at the NUL
         {"\x83t\x83H\x83\x93\x83g", "\x83t\x83H\x83\x93\x83g"}, // Shift_JIS as is
     };
+    S_FONT_VIEW view;
     for (const auto &c : cases) {
         std::memset(sFont.name, 'x', NAME_LEN + 1);
-        take_header(image_of(header(c.field, 8, 8)).data());
+        view_of_bytes(header(c.field, 8, 8), READ_AS_GLYPHPEEK, &view);
+        take_header(view);
         EXPECT_EQ(std::string(sFont.name), c.name);
         EXPECT_EQ(std::memcmp(sFont.name + c.name.size(), std::string(9, '\0').data(),
                               NAME_LEN + 1 - c.name.size()),
@@ -58,8 +61,10 @@ TEST(TakeHeader, SizesAreUnsignedBytesAndGiveTheGlyphSize)
         {16, 16, 32}, {8, 8, 8}, {12, 24, 48}, {5, 7, 7}, {9, 3, 6},
         {0, 16, 0},   {8, 0, 0}, {255, 255, 32 * 255},
     };
+    S_FONT_VIEW view;
     for (const auto &c : cases) {
-        take_header(image_of(header("F", c.width, c.height)).data());
+        view_of_bytes(header("F", c.width, c.height), READ_AS_GLYPHPEEK, &view);
+        take_header(view);
         EXPECT_EQ(sFont.width, c.width);
         EXPECT_EQ(sFont.height, c.height);
         EXPECT_EQ(sFont.glyph_bytes, c.glyph_bytes) << int(c.width) << " x " << int(c.height);
@@ -69,16 +74,18 @@ TEST(TakeHeader, SizesAreUnsignedBytesAndGiveTheGlyphSize)
 TEST(TakeHeader, ReadsAnyFileFromTheSameOffsets)
 {
     // Not a FONTX signature, code type 0: still name, size and blocks.
-    auto image = image_of(std::string("NOTFNT" /* signature */ "Z1234567" /* name */
-                                      "\x10\x08" /* 16 x 8 */ "\x00" /* code type */
-                                      "\x01" /* Tnum */ "\x40\x81\x7e\x81" /* 8140-817e */,
-                                      22));
-    take_header(image.data());
+    S_FONT_VIEW view;
+    view_of_bytes(std::string("NOTFNT" /* signature */ "Z1234567" /* name */
+                              "\x10\x08" /* 16 x 8 */ "\x00" /* code type */
+                              "\x01" /* Tnum */ "\x40\x81\x7e\x81" /* 8140-817e */,
+                              22),
+                  READ_AS_GLYPHPEEK, &view);
+    take_header(view);
     EXPECT_STREQ(sFont.name, "Z1234567");
     EXPECT_EQ(sFont.glyph_bytes, 16);
-    EXPECT_EQ(block_count(image.data()), 1);
-    EXPECT_EQ(block_start(image.data(), 0), 0x8140u);
-    EXPECT_EQ(block_end(image.data(), 0), 0x817eu);
+    EXPECT_EQ(block_count(view.image()), 1);
+    EXPECT_EQ(block_start(view.image(), 0), 0x8140u);
+    EXPECT_EQ(block_end(view.image(), 0), 0x817eu);
 }
 
 TEST(BlockTable, EntriesAreLittleEndianPairsAfterTheCount)
@@ -116,6 +123,35 @@ TEST(Geometry, GlyphsFollowTheBlockTable)
     EXPECT_EQ(layout_glyph_offset(l, 0), 0x16u);
     EXPECT_EQ(layout_glyph_offset(l, 3), 0x16u + 96);
     EXPECT_EQ(layout_glyph_offset(glyphpeek_layout(0, 8, 8, 0), 131068), 18u + 8 * 131068u);
+}
+
+// The cell and the code type are the header's bytes, unsigned, whichever
+// reading: glyphpeek's takes a code type of 0 as double-byte, but the
+// layout still says what the file wrote, as it does for a code type that
+// is neither 0 nor 1.
+TEST(Layout, CellAndCodeTypeAsWritten)
+{
+    struct {
+        unsigned char width, height, code_type;
+        S_READING reading;
+        bool single_byte;
+        int glyph_bytes;
+    } cases[] = {
+        {16, 16, 1, READ_BY_CODE_TYPE, false, 32}, {8, 16, 0, READ_BY_CODE_TYPE, true, 16},
+        {8, 16, 0, READ_AS_GLYPHPEEK, false, 16},  {255, 255, 255, READ_BY_CODE_TYPE, false, 32 * 255},
+        {5, 7, 2, READ_AS_GLYPHPEEK, false, 7},    {0, 200, 0, READ_BY_CODE_TYPE, true, 0},
+    };
+    for (const auto &c : cases) {
+        auto image = image_of(header("C", c.width, c.height) + static_cast<char>(c.code_type) + '\x00');
+        S_LAYOUT l = take_layout(image.data(), 18, c.reading);
+        std::string which = std::to_string(c.width) + " x " + std::to_string(c.height) + ", code type " +
+                            std::to_string(c.code_type) + (c.reading == READ_AS_GLYPHPEEK ? ", glyphpeek" : "");
+        EXPECT_EQ(l.width, c.width) << which;
+        EXPECT_EQ(l.height, c.height) << which;
+        EXPECT_EQ(l.code_type, c.code_type) << which;
+        EXPECT_EQ(l.single_byte, c.single_byte) << which;
+        EXPECT_EQ(l.glyph_bytes, c.glyph_bytes) << which;
+    }
 }
 
 TEST(Geometry, GlyphsInFileAreThoseWhollyInTheBytesRead)

@@ -326,6 +326,7 @@ TEST(Findings, SummaryAndName)
 
 /* ---- items and encodings ---- */
 
+// A codec opened for a test, the failure to open it a failure of the test.
 struct Codec {
     S_CODEC c;
     explicit Codec(const char *name)
@@ -334,7 +335,6 @@ struct Codec {
         if (!codec_open(&c, name, &err))
             ADD_FAILURE() << err;
     }
-    ~Codec() { codec_close(&c); }
 };
 
 TEST(Items, CodesCodePointsAndText)

@@ -52,8 +52,6 @@ TEST(JisOfSjis, AgreesWithIconvOnEveryCode)
         characters += !c.empty();
     }
     EXPECT_EQ(characters, 6879) << "JIS X 0208's characters";
-    codec_close(&sjis);
-    codec_close(&euc);
 }
 
 TEST(CharsetOf, TheCharsetsOfBitmapFonts)

@@ -246,7 +246,6 @@ TEST(FontToText, CommentsAreTheCharactersOfCodesAsFontxListFindsThem)
             if (comment != expected && wrong++ < 5)
                 ADD_FAILURE() << encoding << " " << std::hex << code << ": '" << comment << "', not '" << expected << "'";
         }
-        codec_close(&codec);
     }
 }
 

@@ -29,9 +29,8 @@ bool load_label_font(S_FONT_VIEW *labels, std::string *err)
 S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsigned last)
 {
     S_CHART_PLAN p{};
-    const unsigned char *image = font.image();
-    p.width_dots = image[WIDTH_OFFSET];
-    p.height_dots = image[HEIGHT_OFFSET];
+    p.width_dots = font.layout.width;
+    p.height_dots = font.layout.height;
     p.scale = scale > 0 ? scale : std::max(1, (16 + p.height_dots - 1) / p.height_dots);
     int glyph_width = p.width_dots * p.scale, glyph_height = p.height_dots * p.scale;
 
@@ -44,7 +43,7 @@ S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsi
     p.heading_height = LABEL_HEIGHT * p.label_scale + 2 * p.pad;
 
     // The rows that hold a glyph, and which glyphs lie beyond the file.
-    index_codes(image, font.layout, &p.ordinal);
+    index_codes(font.image(), font.layout, &p.ordinal);
     for (unsigned c = 0; c < 0x10000; c++)
         if (c < first || c > last)
             p.ordinal[c] = -1;

@@ -24,10 +24,6 @@ enum S_INK : unsigned char {
 constexpr int CHART_INKS = 4;
 constexpr unsigned char CHART_GREYS[CHART_INKS] = {255, 0, 136, 204};
 
-// A chart larger than this is refused: no viewer shows it whole, and the
-// pixels alone would take that many bytes of memory.
-constexpr long long CHART_MAX_PIXELS = 200000000;
-
 // The label font: 5 x 7 dots a character, 6 from one to the next.
 constexpr int LABEL_WIDTH = 5;
 constexpr int LABEL_HEIGHT = 7;
@@ -62,8 +58,8 @@ struct S_CHART_PLAN {
 // least 16 pixels high. No rows means that no glyph lies in the range.
 S_CHART_PLAN plan_chart(const S_FONT_VIEW &font, int scale, unsigned first, unsigned last);
 
-// Draws a planned chart, of at most CHART_MAX_PIXELS, into pixels (width x
-// height bytes, row after row).
+// Draws a planned chart, of at most PNG_MAX_PIXELS (png_write.h), into
+// pixels (width x height bytes, row after row).
 void draw_chart(const S_CHART_PLAN &plan, const S_FONT_VIEW &font, const S_FONT_VIEW &labels,
                 std::vector<unsigned char> *pixels);
 

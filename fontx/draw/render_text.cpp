@@ -7,9 +7,6 @@
 
 namespace {
 
-int cell_width(const S_FONT_VIEW *f) { return f->image()[WIDTH_OFFSET]; }
-int cell_height(const S_FONT_VIEW *f) { return f->image()[HEIGHT_OFFSET]; }
-
 // ORs the first n bits of src into row from dot x on. Only bytes that
 // receive a dot are touched, so that nothing is written past the picture's
 // row however the bits fall.
@@ -73,7 +70,7 @@ S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::ve
     auto close_line = [&](std::size_t end) {
         line.end = end;
         if (line.first == line.end)
-            line.height = cell_height(fonts[0]);
+            line.height = fonts[0]->layout.height;
         p.lines.push_back(line);
         p.width = std::max(p.width, line.width);
         p.height += line.height;
@@ -85,13 +82,13 @@ S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::ve
             line = {i + 1, i + 1, 0, 0};
             continue;
         }
-        int w = cell_width(fonts[g.font]);
+        int w = fonts[g.font]->layout.width;
         if (wrap > 0 && line.width > 0 && line.width + w > wrap) {
             close_line(i);
             line = {i, i, 0, 0};
         }
         line.width += w;
-        line.height = std::max(line.height, cell_height(fonts[g.font]));
+        line.height = std::max(line.height, fonts[g.font]->layout.height);
     }
     // The text's last line, unless a line end closed it: a text ends in a
     // line end as a file of lines does. No text, no line.
@@ -118,7 +115,7 @@ void for_each_cell(const S_TEXT_PICTURE &p, const std::vector<S_TEXT_GLYPH> &tex
         long long x = 0;
         for (std::size_t i = line.first; i < line.end; i++) {
             const S_FONT_VIEW *f = fonts[text[i].font];
-            int w = cell_width(f), h = cell_height(f);
+            int w = f->layout.width, h = f->layout.height;
             if (w > 0 && h > 0) // else a cell of no dots
                 cell(dots->data() + (top + line.height - h) * row_size, x, f, text[i].ordinal, w, h);
             x += w;

@@ -113,7 +113,7 @@ bool xlfd_charset(const std::string &encoding, std::string *registry, std::strin
 int default_ascent(const S_FONT_VIEW &f, S_CODEC *codec)
 {
     const S_LAYOUT &l = f.layout;
-    int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
+    int width = l.width, height = l.height;
     int lowest = -1;
     std::vector<unsigned> cps;
     for (unsigned first : {0x30u, 0x41u, 0xFF10u, 0xFF21u})
@@ -144,7 +144,7 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
 {
     const unsigned char *image = f.image();
     const S_LAYOUT &l = f.layout;
-    int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET], descent = height - ascent;
+    int width = l.width, height = l.height, descent = height - ascent;
     std::string registry = "ISO10646", charset_encoding = "1";
     bool by_code = l.single_byte && xlfd_charset(codec->name, &registry, &charset_encoding);
     *notes = S_BDF_NOTES();

@@ -11,6 +11,11 @@
 // default, and so most programs that show PNG files.
 constexpr long long PNG_SIDE_MAX = 1000000;
 
+// A picture larger than this, a chart or a rendered text, is refused: no
+// viewer shows it whole, and the pixels alone would take that many bytes of
+// memory. A text drawn for the terminal, a byte a dot, is held to it too.
+constexpr long long PNG_MAX_PIXELS = 200000000;
+
 // The PNG file of a picture of width x height pixels, row after row, one
 // byte a pixel, each an index into greys (ncolours of them, 2 to 16). On
 // failure returns false with the reason in err: a side above

@@ -22,30 +22,20 @@ struct S_DOT_TABLE {
 };
 const S_DOT_TABLE DOTS;
 
-// The name as a quoted word (see escaped); the NULs that pad the field are
-// left out.
-std::string quoted_name(const unsigned char *field)
-{
-    std::size_t len = NAME_LEN;
-    while (len > 0 && field[len - 1] == '\0')
-        len--;
-    return "\"" + escaped(std::string(reinterpret_cast<const char *>(field), len), true) + "\"";
-}
+// The name field (see name_field) as a quoted word (see escaped).
+std::string quoted_name(const std::string &name) { return "\"" + escaped(name, true) + "\""; }
 
-// The name in UTF-8 where it holds more than printable ASCII and the whole
-// of it converts, for a comment; else "".
-std::string name_comment(const unsigned char *field, S_CODEC *codec)
+// The name field in UTF-8 where it holds more than printable ASCII and the
+// whole of it converts, for a comment; else "".
+std::string name_comment(const std::string &name, S_CODEC *codec)
 {
-    std::size_t len = NAME_LEN;
-    while (len > 0 && field[len - 1] == '\0')
-        len--;
     bool plain = true;
-    for (std::size_t i = 0; i < len; i++)
-        plain = plain && field[i] >= 0x20 && field[i] <= 0x7E;
+    for (unsigned char c : name)
+        plain = plain && c >= 0x20 && c <= 0x7E;
     if (plain || codec == nullptr)
         return "";
     std::string utf8;
-    if (!utf8_of_text(codec, std::string(reinterpret_cast<const char *>(field), len), &utf8))
+    if (!utf8_of_text(codec, name, &utf8))
         return "";
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t n = utf8_length(utf8, at);
@@ -120,10 +110,9 @@ std::string text_form_refusal(const S_FONT_VIEW &font)
     std::string why = not_a_font(font);
     if (!why.empty())
         return why;
-    const unsigned char *image = font.image();
-    if (image[WIDTH_OFFSET] == 0 || image[HEIGHT_OFFSET] == 0)
-        return "glyphs of " + std::to_string(image[WIDTH_OFFSET]) + " x " + std::to_string(image[HEIGHT_OFFSET]) +
-               " dots have no text form";
+    const S_LAYOUT &l = font.layout;
+    if (l.width == 0 || l.height == 0)
+        return "glyphs of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " dots have no text form";
     return "";
 }
 
@@ -136,8 +125,7 @@ bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, voi
 {
     const unsigned char *image = font.image();
     const S_LAYOUT &l = font.layout;
-    int width = image[WIDTH_OFFSET], height = image[HEIGHT_OFFSET], row_size = row_bytes(width);
-    int glyph_bytes = row_size * height;
+    int width = l.width, height = l.height, row_size = l.row_size, glyph_bytes = l.glyph_bytes;
     int digits = l.single_byte ? 2 : 4;
     *losses = S_TEXT_LOSSES{};
 
@@ -145,8 +133,8 @@ bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, voi
     std::string head = "; A FONTX font as text: fontx make builds it back.";
     if (codec != nullptr)
         head += " Characters in " + codec->name + ".";
-    head += "\nname " + quoted_name(image + NAME_OFFSET);
-    std::string name = name_comment(image + NAME_OFFSET, codec);
+    std::string field = name_field(image), name = name_comment(field, codec);
+    head += "\nname " + quoted_name(field);
     if (!name.empty())
         head += " ; " + name;
     head += "\nsize " + std::to_string(width) + " " + std::to_string(height) + "\ncodetype " +

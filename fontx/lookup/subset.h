@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-// The name field as the file holds it, all 8 bytes but the NULs that pad
-// it, so that a name with a NUL inside it is kept too.
-std::string name_field(const S_FONT_VIEW &f);
-
 // Fills b with the font of f that holds only the glyphs of codes: each a
 // code of f whose glyph lies in the file, ascending, each once; index is
 // f's code index (see index_codes). A single-byte font keeps its 256

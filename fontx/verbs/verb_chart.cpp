@@ -83,9 +83,9 @@ int verb_chart(int argc, char *argv[])
     S_CHART_PLAN plan = plan_chart(font, a.scale, a.first, a.last);
     if (plan.rows.empty())
         return fail(a.font, a.codes ? "no glyph in codes " + hex(a.first) + "-" + hex(a.last) : "no glyph to draw");
-    if (plan.width * plan.height > CHART_MAX_PIXELS)
+    if (plan.width * plan.height > PNG_MAX_PIXELS)
         return fail(a.font, "the chart would be " + std::to_string(plan.width) + " x " + std::to_string(plan.height) +
-                                " pixels, more than " + std::to_string(CHART_MAX_PIXELS / 1000000) + " million; try " +
+                                " pixels, more than " + std::to_string(PNG_MAX_PIXELS / 1000000) + " million; try " +
                                 (plan.scale > 1 ? "--scale 1, or " : "") + "part of the font with --codes FIRST-LAST");
     if (plan.missing > 0)
         say(a.font, counted(plan.missing, "glyph") + " missing, from code 0x" +

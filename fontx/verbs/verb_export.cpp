@@ -117,24 +117,19 @@ int verb_export(int argc, char *argv[])
         S_CODEC codec;
         if ((status = open_codec_and_font(a, &codec, &f)) != 0)
             return status;
-        int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
-        if (width == 0 || height == 0) {
-            codec_close(&codec);
+        int width = f.layout.width, height = f.layout.height;
+        if (width == 0 || height == 0)
             return fail(font, std::string("the ") + (width == 0 ? "width" : "height") +
                                   " is 0 dots: the glyphs hold nothing for BDF");
-        }
-        if (ascent > height) {
-            codec_close(&codec);
+        if (ascent > height)
             return usage_error("--ascent " + a.ascent + " is more than the font's height of " +
                                std::to_string(height) + " dots");
-        }
         if (ascent < 0)
             ascent = default_ascent(f, &codec);
         say_faults(f);
         S_BDF_NOTES notes;
         font_to_bdf(f, &codec, ascent, &text, &notes);
         std::string in = " in " + codec.name;
-        codec_close(&codec);
         const S_LAYOUT &l = f.layout;
         if (notes.no_character > 0)
             say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in +

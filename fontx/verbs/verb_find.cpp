@@ -23,11 +23,8 @@ int verb_find(int argc, char *argv[])
     if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
-    if (!find_items(&codec, a.operands, &items, &status)) {
-        codec_close(&codec);
+    if (!find_items(&codec, a.operands, &items, &status))
         return status;
-    }
-    codec_close(&codec);
 
     // Where glyphpeek will not show the glyphs as they are, say so once.
     for (const S_FINDING &finding : font_findings(f))

@@ -45,7 +45,6 @@ int verb_list(int argc, char *argv[])
             }
         }
     }
-    codec_close(&codec);
     if (n < l.nglyphs) {
         say(f.path, "the file ends before glyph " + std::to_string(n) + ": " + std::to_string(l.nglyphs - n) +
                         " of " + std::to_string(l.nglyphs) + " glyphs are missing (see fontx check)");

@@ -5,7 +5,6 @@
 // has it. On the terminal in half blocks, or as a PNG file.
 #include "verbs.h"
 
-#include "chart.h"
 #include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
@@ -157,14 +156,8 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
     return glyphs;
 }
 
-void close_codecs(std::vector<S_SET_FONT> &fonts)
-{
-    for (S_SET_FONT &f : fonts)
-        codec_close(&f.codec);
-}
-
 // Opens the fonts of the operands, each with its codec; 0, or the status
-// to exit with, having said why and closed what it opened.
+// to exit with, having said why.
 int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
 {
     fonts->reserve(a.operands.size());
@@ -176,15 +169,12 @@ int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
         int status = open_codec_and_font(one, &f.codec, &f.view);
         if (status != 0) {
             fonts->pop_back();
-            close_codecs(*fonts);
             return status;
         }
         f.by_code_point = f.view.unicode_coded && a.given.find('e') == std::string::npos;
         std::string why = undrawable(f.view);
-        if (!why.empty()) {
-            close_codecs(*fonts);
+        if (!why.empty())
             return fail(path, why);
-        }
     }
     return 0;
 }
@@ -237,7 +227,6 @@ int verb_render(int argc, char *argv[])
         std::string err;
         if (!read_whole("-", ITEMS_TEXT_MAX, 0, &bytes, &err)) {
             say("standard input", err.compare(0, 12, "larger than ") == 0 ? err + ": give less text at a time" : err);
-            close_codecs(fonts);
             return 2;
         }
         text.assign(reinterpret_cast<const char *>(bytes.data), bytes.size);
@@ -245,7 +234,6 @@ int verb_render(int argc, char *argv[])
     for (S_SET_FONT &f : fonts)
         index_for(f.view, text.size(), &f.index);
     std::vector<S_TEXT_GLYPH> glyphs = glyphs_of_text(fonts, text, text_given ? "--text" : "standard input", &status);
-    close_codecs(fonts);
 
     // The picture: on a terminal, lines no wider than its window.
     std::vector<const S_FONT_VIEW *> views;
@@ -261,9 +249,9 @@ int verb_render(int argc, char *argv[])
         say("the text holds nothing to draw: no picture written");
         return 1;
     }
-    if (dots_area > CHART_MAX_PIXELS || width * height > CHART_MAX_PIXELS) {
+    if (dots_area > PNG_MAX_PIXELS || width * height > PNG_MAX_PIXELS) {
         say(std::string(to_png ? "the picture would be " : "the drawing would be ") + size_text(width, height) +
-            (to_png ? " pixels" : " dots") + ", more than " + std::to_string(CHART_MAX_PIXELS / 1000000) +
+            (to_png ? " pixels" : " dots") + ", more than " + std::to_string(PNG_MAX_PIXELS / 1000000) +
             " million; " + (to_png && scale > 1 ? "try --scale 1, or less text" : "give less text"));
         return 1;
     }

@@ -41,10 +41,8 @@ int verb_show(int argc, char *argv[])
     if ((status = open_codec_and_font(a, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
-    if (!find_items(&codec, a.operands, &items, &status)) {
-        codec_close(&codec);
+    if (!find_items(&codec, a.operands, &items, &status))
         return status;
-    }
     // Widths as a UTF-8 terminal counts them, whatever the user's locale.
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
         std::setlocale(LC_CTYPE, "en_US.UTF-8");
@@ -80,10 +78,9 @@ int verb_show(int argc, char *argv[])
         width += static_cast<int>(std::strlen(buf));
         glyphs.push_back({label, width, f.image() + offset});
     }
-    codec_close(&codec);
 
     // The drawing, in a buffer written out every few rows of glyphs.
-    int width = f.image()[WIDTH_OFFSET], height = f.image()[HEIGHT_OFFSET];
+    int width = l.width, height = l.height;
     int cell = framed_cell(glyphs, width, height, l.row_size, a.compact);
     std::size_t across = framed_across(cell, terminal_columns(80));
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));

@@ -143,7 +143,6 @@ int verb_subset(int argc, char *argv[])
         } else if (v.first == 'f') {
             std::string err;
             if (!read_lines(v.second, take_piece, &k, &err)) {
-                codec_close(&codec);
                 say(v.second == "-" ? "standard input" : v.second, err);
                 return 2;
             }
@@ -153,8 +152,6 @@ int verb_subset(int argc, char *argv[])
             keep_range(&k, v.second, first, last);
         }
     }
-    if (characters)
-        codec_close(&codec);
     std::vector<unsigned> codes;
     for (unsigned code = 0; code < 0x10000; code++)
         if (k.kept[code])

@@ -37,14 +37,12 @@ int verb_text(int argc, char *argv[])
     std::string err, refusal = text_form_refusal(f);
     if (!refusal.empty()) {
         say(font, refusal);
-        codec_close(&codec);
         return 1;
     }
 
     // Its text, written a mebibyte at a time.
     S_TEXT_LOSSES losses;
     bool written = font_to_text(f, &codec, to_stdout, nullptr, &losses);
-    codec_close(&codec);
     if (!finish_stdout(&err) || !written) {
         say("standard output", err);
         return 1;

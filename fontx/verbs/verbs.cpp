@@ -218,9 +218,9 @@ int parse_scale_option(const S_VERB_ARGS &a, int *scale)
 
 std::string undrawable(const S_FONT_VIEW &font)
 {
-    if (font.image()[WIDTH_OFFSET] == 0)
+    if (font.layout.width == 0)
         return "the width is 0 dots: the glyphs hold nothing to draw";
-    if (font.image()[HEIGHT_OFFSET] == 0)
+    if (font.layout.height == 0)
         return "the height is 0 dots: the glyphs hold nothing to draw";
     return "";
 }
@@ -265,11 +265,8 @@ int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f)
         return 2;
     }
     int status = open_font_file(a.operands[0], f);
-    if (status != 0) {
-        if (named)
-            codec_close(codec);
+    if (status != 0)
         return status;
-    }
     if (!named) {
         if (!codec_open(codec, default_encoding(*f), &err)) {
             say(err);
