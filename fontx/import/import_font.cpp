@@ -49,7 +49,7 @@ struct S_DRAWN {
 struct S_RUN {
     S_SOURCE source;
     S_CODEC target, source_codes; // the font's codes; the source's, where iconv reads them
-    bool target_open = false, source_codes_open = false;
+    bool target_open = false;   // whether target is open yet
     bool single = false;        // a single-byte font
     S_CHARSET charset;          // the charset the source names,
     bool known = false;         // where fontx knows it
@@ -60,13 +60,6 @@ struct S_RUN {
     std::vector<S_DRAWN> drawn; // each glyph once
     std::vector<int> slot;      // a glyph's place in drawn, -1 for none
     long widest = 0;            // the widest advance drawn
-    ~S_RUN()
-    {
-        if (target_open)
-            codec_close(&target);
-        if (source_codes_open)
-            codec_close(&source_codes);
-    }
 };
 
 // Ends the import with status and line, its last message, a usage error
@@ -268,8 +261,7 @@ bool choose_lookup(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->lookup = BY_UNICODE;
         return true;
     }
-    run->source_codes_open = run->known && codec_open(&run->source_codes, charset.iconv, &err);
-    if (!run->source_codes_open) {
+    if (!run->known || !codec_open(&run->source_codes, charset.iconv, &err)) {
         if (o.encoding.empty()) {
             std::string what = s.charset_named ? "its codes are in " + escaped(s.registry, false) + "-" +
                                                      escaped(s.encoding, false) + ", a charset fontx does not know,"
