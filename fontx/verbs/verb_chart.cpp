@@ -12,6 +12,8 @@
 namespace {
 
 struct S_CHART_ARGS {
+    S_VALUE scale_option;   // --scale N, as typed
+    S_VALUE codes_option;   // --codes FIRST-LAST, as typed
     int scale = 0;          // 0: the default, glyphs 16 pixels high or more
     unsigned first = 0;     // --codes FIRST-LAST
     unsigned last = 0xFFFF;
@@ -22,33 +24,27 @@ struct S_CHART_ARGS {
 const char *const HELP = "Draws every glyph of FONT in a code chart: 16 columns for the low hex digit\n"
                          "of the code, a row for every 16 codes that hold a glyph, codes the font\n"
                          "lacks shaded. OUT.png is written through a temporary file; - is standard\n"
-                         "output.\n\n"
-                         "  --scale N           pixels a dot (1 to 100); the default makes glyphs\n"
-                         "                      16 pixels high or more\n"
-                         "  --codes FIRST-LAST  chart only these codes, in hexadecimal (8140-84BE)\n\n"
-                         "See fontx(1).\n";
+                         "output.\n";
 
 // The arguments, or the status to exit with: 2 after a usage error, 0
 // after --help.
 int parse_args(int argc, char *argv[], S_CHART_ARGS *a)
 {
-    S_VERB_ARGS v;
-    v.help = HELP;
-    int status = parse_verb_args(argc, argv, "sc", 2, 2, &v);
+    S_OPTIONS options = {
+        {value_row(SCALE_OPTION, "pixels a dot (1 to 100); the default makes glyphs\n16 pixels high or more",
+                   &a->scale_option),
+         value_row(CODES_OPTION, "chart only these codes, in hexadecimal (8140-84BE)", &a->codes_option)},
+        "FONT OUT.png", 2, 2, HELP, "See fontx(1).\n"};
+    std::vector<std::string> operands;
+    int status = parse_verb_args(argc, argv, options, &operands);
     if (status >= 0)
         return status;
-    if ((status = parse_scale_option(v, &a->scale)) >= 0)
+    if ((status = parse_scale_option(a->scale_option, &a->scale)) >= 0 ||
+        (status = parse_codes_option(a->codes_option, &a->first, &a->last)) >= 0)
         return status;
-    if (v.given.find('c') != std::string::npos) {
-        if (!parse_code_range(v.codes, &a->first, &a->last))
-            return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
-                               v.codes + "'");
-        if (a->first > a->last)
-            return usage_error("--codes " + v.codes + ": the first code is above the last");
-        a->codes = true;
-    }
-    a->font = v.operands[0];
-    a->out = v.operands[1];
+    a->codes = a->codes_option.given;
+    a->font = operands[0];
+    a->out = operands[1];
     return -1;
 }
 

@@ -34,16 +34,26 @@ static int check_one(const std::string &path, bool verbose, std::string *out)
     return status;
 }
 
+namespace {
+
+struct S_CHECK_ARGS {
+    bool verbose = false;           // -v
+    std::vector<std::string> fonts;
+};
+
+} // namespace
+
 int verb_check(int argc, char *argv[])
 {
     // Options and files first; then each file in turn, its lines written
     // before the next is read, so that messages and lines keep their order.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "v", 1, INT_MAX, &a);
+    S_CHECK_ARGS a;
+    S_OPTIONS options = {{flag_row("-v", nullptr, &a.verbose)}, "FONT...", 1, INT_MAX, nullptr, nullptr};
+    int status = parse_verb_args(argc, argv, options, &a.fonts);
     if (status >= 0)
         return status;
     status = 0;
-    for (const std::string &path : a.operands) {
+    for (const std::string &path : a.fonts) {
         std::string out;
         status = std::max(status, check_one(path, a.verbose, &out));
         std::fwrite(out.data(), 1, out.size(), stdout);

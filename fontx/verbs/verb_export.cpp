@@ -1,5 +1,6 @@
 // fontx export: a font handed on, as BDF for other tools or as C source
-// for firmware. The format comes from OUT's extension, or --format.
+// for firmware. The format comes from OUT's extension, or --format; each
+// format is a row of the table below, with the options that are its own.
 #include "verbs.h"
 
 #include "bdf_text.h"
@@ -9,6 +10,7 @@
 #include "file_io.h"
 #include "findings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,27 +19,31 @@ namespace {
 const char *const HELP =
     "Writes FONT to OUT as BDF 2.1 (.bdf), or as its bytes in a C array for\n"
     "firmware (.c, or .h with static definitions in an include guard). OUT is\n"
-    "written through a temporary file; - is standard output.\n\n"
-    "  --format bdf|c|h  the format, for - or an OUT of another extension\n"
-    "  --encoding NAME   BDF: the characters of the codes in NAME, not the font's own\n"
-    "  --ascent A        BDF: A rows above the baseline; by default the row under\n"
-    "                    the lowest dot of the digits and capital letters\n"
-    "  --name ID         C: the array ID and ID_len; by default as xxd -i names them\n\n"
-    "See fontx(1).\n";
+    "written through a temporary file; - is standard output.\n";
 
-// The format of OUT: --format's, else its extension's; "" where neither names one.
-std::string format_of(const S_VERB_ARGS &a, const std::string &out)
-{
-    if (a.given.find('F') != std::string::npos)
-        return a.format == "bdf" || a.format == "c" || a.format == "h" ? a.format : "";
-    std::size_t slash = out.find_last_of('/'), dot = out.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
-    std::string ext;
-    for (char c : out.substr(dot + 1))
-        ext += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return ext == "bdf" || ext == "c" || ext == "h" ? ext : "";
-}
+// The name of the C array, which BDF has no use for.
+const S_OPTION_WORDS C_NAME_OPTION = {"--name", "ID", "a name"};
+
+struct S_EXPORT_ARGS {
+    S_VALUE format;                    // --format bdf|c|h
+    S_VALUE encoding;                  // --encoding NAME, of BDF's characters
+    S_VALUE ascent;                    // --ascent A, BDF's rows above the baseline
+    S_VALUE c_name;                    // --name ID, the C array's
+    std::vector<std::string> operands; // FONT OUT
+    int ascent_rows = -1;              // --ascent's rows; -1 for the default
+    std::string array_name;            // the C array's: --name's, else as xxd -i names it
+};
+
+// A format export writes.
+struct S_EXPORT_FORMAT {
+    const char *name;                   // as --format names it
+    const char *extensions[2];          // OUT's that choose it, in lower case; nullptr after the last
+    const char *title;                  // how messages name what it makes: "--ascent is for BDF"
+    const char *without;                // why another's options are not for it: "--ascent is for BDF: WITHOUT"
+    S_VALUE S_EXPORT_ARGS::*options[2]; // the options that are its own, in the order checked; nullptr after the last
+    int (*check)(S_EXPORT_ARGS *a);     // its options' values, before a file is read: -1 to go on, else the status
+    int (*write)(const S_EXPORT_ARGS &a, std::string *text); // reads FONT into text: 0, else the status
+};
 
 // One line on what check finds wrong with the font, which is exported
 // as it is all the same.
@@ -54,55 +60,199 @@ void say_faults(const S_FONT_VIEW &f)
                         " faults (see fontx check), the first: " + faults[0]);
 }
 
+// BDF's --ascent, where given: 0 to 255 rows now, at most the font's
+// height once it is read.
+int check_bdf(S_EXPORT_ARGS *a)
+{
+    long rows = -1;
+    int status = parse_whole_option(a->ascent, 0, 255, "a number of rows from 0 to the font's height", &rows);
+    a->ascent_rows = static_cast<int>(rows);
+    return status;
+}
+
+// BDF: the characters of the codes in --encoding, else the font's own.
+int write_bdf(const S_EXPORT_ARGS &a, std::string *text)
+{
+    const std::string &font = a.operands[0];
+    S_FONT_VIEW f;
+    int status, ascent = a.ascent_rows;
+    S_CODEC codec;
+    if ((status = open_codec_and_font(font, a.encoding, &codec, &f)) != 0)
+        return status;
+    int width = f.layout.width, height = f.layout.height;
+    if (width == 0 || height == 0)
+        return fail(font, std::string("the ") + (width == 0 ? "width" : "height") +
+                              " is 0 dots: the glyphs hold nothing for BDF");
+    if (ascent > height)
+        return usage_error("--ascent " + a.ascent.typed + " is more than the font's height of " +
+                           std::to_string(height) + " dots");
+    if (ascent < 0)
+        ascent = default_ascent(f, &codec);
+    say_faults(f);
+    S_BDF_NOTES notes;
+    font_to_bdf(f, &codec, ascent, text, &notes);
+    std::string in = " in " + codec.name;
+    const S_LAYOUT &l = f.layout;
+    if (notes.no_character > 0)
+        say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in +
+                      ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_no_character));
+    if (notes.shared > 0)
+        say(font, "warning: " + counted(notes.shared, "code has", "codes have") + " the character of an earlier code" + in +
+                      ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_shared));
+    if (notes.padding > 0)
+        say(font, "warning: " + counted(notes.padding, "glyph has", "glyphs have") + " padding bits set beyond the width of " +
+                      std::to_string(width) + " dots, which BDF has no room for: written without them");
+    return 0;
+}
+
+// The C array's name: --name's, else the one xxd -i gives FONT's.
+int check_c(S_EXPORT_ARGS *a)
+{
+    const std::string &font = a->operands[0];
+    std::string &name = a->array_name;
+    if (a->c_name.given) {
+        name = a->c_name.typed;
+        std::string why = not_a_c_name(name);
+        if (!why.empty())
+            return usage_error("--name '" + escaped(name, true) + "' cannot name the array: " + why);
+        return -1;
+    }
+    if (font == "-")
+        return usage_error("FONT - has no file name to name the array after: give --name ID");
+    name = xxd_name(font);
+    std::string why = not_a_c_name(name);
+    if (!why.empty())
+        return usage_error("the array would be " + name + ", as xxd -i names it, and " + why + ": give --name ID");
+    return -1;
+}
+
+// The file's bytes as they are, in a .c file or a header.
+int write_c_array(const S_EXPORT_ARGS &a, bool header, std::string *text)
+{
+    S_FONT_VIEW f;
+    int status;
+    if ((status = open_font_file(a.operands[0], &f)) != 0)
+        return status;
+    say_faults(f);
+    font_to_c(f, a.array_name, header, text);
+    return 0;
+}
+
+int write_c(const S_EXPORT_ARGS &a, std::string *text) { return write_c_array(a, false, text); }
+
+int write_h(const S_EXPORT_ARGS &a, std::string *text) { return write_c_array(a, true, text); }
+
+const S_EXPORT_FORMAT EXPORT_FORMATS[] = {
+    {"bdf", {"bdf"}, "BDF", "BDF takes the font's own name", {&S_EXPORT_ARGS::ascent, &S_EXPORT_ARGS::encoding},
+     check_bdf, write_bdf},
+    {"c", {"c"}, "a C array", "a C array holds the file's bytes as they are", {&S_EXPORT_ARGS::c_name}, check_c,
+     write_c},
+    {"h", {"h"}, "a C array", "a C array holds the file's bytes as they are", {&S_EXPORT_ARGS::c_name}, check_c,
+     write_h},
+};
+
+// The words, "a, b or c" with between ", " and last " or ".
+std::string joined(const std::vector<std::string> &words, const char *between, const char *last)
+{
+    std::string s;
+    for (std::size_t i = 0; i < words.size(); i++)
+        s += (i == 0 ? "" : i + 1 < words.size() ? between : last) + words[i];
+    return s;
+}
+
+// The formats' names, joined: "bdf, c or h".
+std::string format_names(const char *between, const char *last)
+{
+    std::vector<std::string> names;
+    for (const S_EXPORT_FORMAT &f : EXPORT_FORMATS)
+        names.push_back(f.name);
+    return joined(names, between, last);
+}
+
+// The extensions of OUT that choose a format: ".bdf, .c, .h".
+std::string format_extensions()
+{
+    std::vector<std::string> extensions;
+    for (const S_EXPORT_FORMAT &f : EXPORT_FORMATS)
+        for (const char *e : f.extensions)
+            if (e != nullptr)
+                extensions.push_back(std::string(".") + e);
+    return joined(extensions, ", ", ", ");
+}
+
+bool is_own(const S_EXPORT_FORMAT &format, S_VALUE S_EXPORT_ARGS::*option)
+{
+    return std::find(std::begin(format.options), std::end(format.options), option) != std::end(format.options);
+}
+
+// How a message names the formats an option is for: "BDF".
+std::string owners(S_VALUE S_EXPORT_ARGS::*option)
+{
+    std::vector<std::string> titles;
+    for (const S_EXPORT_FORMAT &f : EXPORT_FORMATS)
+        if (is_own(f, option) && std::find(titles.begin(), titles.end(), f.title) == titles.end())
+            titles.push_back(f.title);
+    return joined(titles, ", ", " or ");
+}
+
+// The format of OUT: --format's, else its extension's; nullptr where
+// neither names one.
+const S_EXPORT_FORMAT *format_of(const S_EXPORT_ARGS &a, const std::string &out)
+{
+    std::string ext;
+    if (!a.format.given) {
+        std::size_t slash = out.find_last_of('/'), dot = out.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            return nullptr;
+        for (char c : out.substr(dot + 1))
+            ext += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const S_EXPORT_FORMAT &f : EXPORT_FORMATS) {
+        if (a.format.given && a.format.typed == f.name)
+            return &f;
+        for (const char *e : f.extensions)
+            if (!a.format.given && e != nullptr && ext == e)
+                return &f;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int verb_export(int argc, char *argv[])
 {
     // The arguments, and the format with the options that belong to it.
-    S_VERB_ARGS a;
-    a.help = HELP;
-    int status = parse_verb_args(argc, argv, "eFAn", 2, 2, &a);
+    S_EXPORT_ARGS a;
+    std::string names = format_names(", ", " or "), choices = format_names("|", "|");
+    S_OPTIONS options = {
+        {value_row({"--format", choices.c_str(), names.c_str()}, "the format, for - or an OUT of another extension",
+                   &a.format),
+         value_row(ENCODING_OPTION, "BDF: the characters of the codes in NAME, not the font's own", &a.encoding),
+         value_row(ASCENT_OPTION,
+                   "BDF: A rows above the baseline; by default the row under\n"
+                   "the lowest dot of the digits and capital letters",
+                   &a.ascent),
+         value_row(C_NAME_OPTION, "C: the array ID and ID_len; by default as xxd -i names them", &a.c_name)},
+        "FONT OUT", 2, 2, HELP, "See fontx(1).\n"};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     const std::string &font = a.operands[0], &out = a.operands[1];
-    std::string format = format_of(a, out);
-    if (format.empty() && a.given.find('F') != std::string::npos)
-        return usage_error("--format wants bdf, c or h, not '" + a.format + "'");
-    if (format.empty() && out == "-")
-        return usage_error("OUT - wants --format bdf, c or h");
-    if (format.empty())
-        return usage_error(out + ": no format known by that extension (.bdf, .c, .h): give --format bdf, c or h");
-    bool bdf = format == "bdf";
-    if (!bdf && a.given.find('A') != std::string::npos)
-        return usage_error("--ascent is for BDF: a C array holds the file's bytes as they are");
-    if (!bdf && a.given.find('e') != std::string::npos)
-        return usage_error("--encoding is for BDF: a C array holds the file's bytes as they are");
-    if (bdf && a.given.find('n') != std::string::npos)
-        return usage_error("--name is for a C array: BDF takes the font's own name");
-    int ascent = -1;
-    if (a.given.find('A') != std::string::npos) {
-        unsigned long n = 0;
-        bool digits = a.ascent.find_first_not_of("0123456789") == std::string::npos;
-        for (std::size_t i = 0; digits && i < a.ascent.size() && n <= 255; i++)
-            n = n * 10 + (a.ascent[i] - '0');
-        if (!digits || n > 255)
-            return usage_error("--ascent wants a number of rows from 0 to the font's height, not '" + a.ascent + "'");
-        ascent = static_cast<int>(n);
-    }
-    std::string name = a.name;
-    if (!bdf && a.given.find('n') != std::string::npos) {
-        std::string why = not_a_c_name(name);
-        if (!why.empty())
-            return usage_error("--name '" + escaped(name, true) + "' cannot name the array: " + why);
-    } else if (!bdf) {
-        if (font == "-")
-            return usage_error("FONT - has no file name to name the array after: give --name ID");
-        name = xxd_name(font);
-        std::string why = not_a_c_name(name);
-        if (!why.empty())
-            return usage_error("the array would be " + name + ", as xxd -i names it, and " + why +
-                               ": give --name ID");
-    }
+    const S_EXPORT_FORMAT *format = format_of(a, out);
+    if (format == nullptr && a.format.given)
+        return usage_error("--format wants " + names + ", not '" + a.format.typed + "'");
+    if (format == nullptr && out == "-")
+        return usage_error("OUT - wants --format " + names);
+    if (format == nullptr)
+        return usage_error(out + ": no format known by that extension (" + format_extensions() +
+                           "): give --format " + names);
+    for (const S_EXPORT_FORMAT &other : EXPORT_FORMATS)
+        for (S_VALUE S_EXPORT_ARGS::*option : other.options)
+            if (option != nullptr && (a.*option).given && !is_own(*format, option))
+                return usage_error(std::string((a.*option).name) + " is for " + owners(option) + ": " +
+                                   format->without);
+    if ((status = format->check(&a)) >= 0)
+        return status;
     if (same_file(font, out)) {
         say(out, "OUT is the font file itself; not replaced by its export");
         return 2;
@@ -111,41 +261,9 @@ int verb_export(int argc, char *argv[])
         return 1;
 
     // The font, and its text in the format.
-    S_FONT_VIEW f;
     std::string text;
-    if (bdf) {
-        S_CODEC codec;
-        if ((status = open_codec_and_font(a, &codec, &f)) != 0)
-            return status;
-        int width = f.layout.width, height = f.layout.height;
-        if (width == 0 || height == 0)
-            return fail(font, std::string("the ") + (width == 0 ? "width" : "height") +
-                                  " is 0 dots: the glyphs hold nothing for BDF");
-        if (ascent > height)
-            return usage_error("--ascent " + a.ascent + " is more than the font's height of " +
-                               std::to_string(height) + " dots");
-        if (ascent < 0)
-            ascent = default_ascent(f, &codec);
-        say_faults(f);
-        S_BDF_NOTES notes;
-        font_to_bdf(f, &codec, ascent, &text, &notes);
-        std::string in = " in " + codec.name;
-        const S_LAYOUT &l = f.layout;
-        if (notes.no_character > 0)
-            say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in +
-                          ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_no_character));
-        if (notes.shared > 0)
-            say(font, "warning: " + counted(notes.shared, "code has", "codes have") + " the character of an earlier code" + in +
-                          ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_shared));
-        if (notes.padding > 0)
-            say(font, "warning: " + counted(notes.padding, "glyph has", "glyphs have") + " padding bits set beyond the width of " +
-                          std::to_string(width) + " dots, which BDF has no room for: written without them");
-    } else {
-        if ((status = open_font_file(font, &f)) != 0)
-            return status;
-        say_faults(f);
-        font_to_c(f, name, format == "h", &text);
-    }
+    if ((status = format->write(a, &text)) != 0)
+        return status;
 
     // The file, in place only once it is whole.
     std::string err;

@@ -11,16 +11,27 @@
 
 #include <climits>
 
+namespace {
+
+struct S_FIND_ARGS {
+    S_VALUE encoding;                  // --encoding NAME
+    std::vector<std::string> operands; // FONT, then the items
+};
+
+} // namespace
+
 int verb_find(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, INT_MAX, &a);
+    S_FIND_ARGS a;
+    S_OPTIONS options = {{value_row(ENCODING_OPTION, nullptr, &a.encoding)}, "FONT [ITEM...]", 1, INT_MAX, nullptr,
+                         nullptr};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     S_CODEC codec;
     S_FONT_VIEW f;
-    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+    if ((status = open_codec_and_font(a.operands[0], a.encoding, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
     if (!find_items(&codec, a.operands, &items, &status))

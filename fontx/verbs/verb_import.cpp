@@ -15,82 +15,94 @@ namespace {
 const char *const HELP =
     "Makes a FONTX font from any font FreeType reads: TrueType, OpenType, BDF,\n"
     "PCF, gzipped or not. OUT is written through a temporary file; - is\n"
-    "standard output.\n\n"
-    "  --size PX           the pixel size: needed for a scalable font; for a\n"
-    "                      bitmap font of several strikes, the strike's height\n"
-    "  --single-byte       a single-byte font (code type 0), codes 00-FF\n"
-    "  --encoding NAME     the encoding of the font's codes (default CP932, or\n"
-    "                      for --single-byte the source's own charset); UCS-2BE\n"
-    "                      gives a Unicode-coded font\n"
-    "  --chars TEXT        only the codes of these characters\n"
-    "  --chars-from FILE   only the codes of the characters in FILE (UTF-8)\n"
-    "  --codes FIRST-LAST  only these codes, in hexadecimal (8140-84BE)\n"
-    "  --width W, --height H, --ascent A\n"
-    "                      the cell's width and height, and its baseline's row\n"
-    "                      from the top, in dots, instead of the font's\n"
-    "  --name NAME         the name field (default: the family name)\n\n"
-    "See fontx(1).\n";
+    "standard output.\n";
+
+// The font's name field, of 8 bytes: not export's --name, a C array's.
+const S_OPTION_WORDS NAME_FIELD_OPTION = {"--name", "NAME", "a name"};
+
+struct S_IMPORT_ARGS {
+    S_VALUE size;                      // --size PX
+    bool single_byte = false;          // --single-byte
+    S_VALUE encoding;                  // --encoding NAME, of the font's codes
+    S_VALUE chars;                     // --chars TEXT
+    S_VALUE chars_from;                // --chars-from FILE
+    S_VALUE codes;                     // --codes FIRST-LAST
+    S_VALUE width, height, ascent;     // --width W, --height H, --ascent A
+    S_VALUE name_field;                // --name NAME
+    std::vector<std::string> operands; // SOURCE OUT
+};
 
 std::string not_utf8(const std::string &s, std::size_t at) { return "not valid UTF-8: " + stray_byte(s, at); }
 
-// A number option given as typed, or the usage error's status.
-int number_option(const S_VERB_ARGS &v, char letter, const char *option, const std::string &typed, long min,
-                  int *value)
+// A number option, where given, from min to 255; -1, or the usage error's status.
+int number_option(const S_VALUE &v, long min, int *value)
 {
-    if (v.given.find(letter) == std::string::npos)
-        return -1;
-    long n;
-    if (!parse_whole(typed, min, 255, &n))
-        return usage_error(std::string(option) + " wants a whole number from " + std::to_string(min) +
-                           " to 255, not '" + typed + "'");
+    long n = *value;
+    int status = parse_whole_option(v, min, 255, "a whole number from " + std::to_string(min) + " to 255", &n);
     *value = static_cast<int>(n);
-    return -1;
+    return status;
 }
 
 // The options, or the status to exit with: 2 after a usage error, 0 after
 // --help.
 int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_from, std::string *out)
 {
-    S_VERB_ARGS v;
-    v.help = HELP;
-    int status = parse_verb_args(argc, argv, "ezbxfcWHAn", 2, 2, &v);
+    S_IMPORT_ARGS a;
+    S_OPTIONS options = {
+        {value_row({"--size", "PX", "a number of pixels"},
+                   "the pixel size: needed for a scalable font; for a\n"
+                   "bitmap font of several strikes, the strike's height",
+                   &a.size),
+         flag_row("--single-byte", "a single-byte font (code type 0), codes 00-FF", &a.single_byte, OPTION_UNLISTED),
+         value_row(ENCODING_OPTION,
+                   "the encoding of the font's codes (default CP932, or\n"
+                   "for --single-byte the source's own charset); UCS-2BE\n"
+                   "gives a Unicode-coded font",
+                   &a.encoding, OPTION_UNLISTED),
+         value_row(CHARS_OPTION, "only the codes of these characters", &a.chars, OPTION_UNLISTED),
+         value_row(CHARS_FROM_OPTION, "only the codes of the characters in FILE (UTF-8)", &a.chars_from,
+                   OPTION_UNLISTED),
+         value_row(CODES_OPTION, "only these codes, in hexadecimal (8140-84BE)", &a.codes, OPTION_UNLISTED),
+         value_row({"--width", "W", "a number of dots"}, nullptr, &a.width, OPTION_UNLISTED),
+         value_row({"--height", "H", "a number of dots"}, nullptr, &a.height, OPTION_UNLISTED),
+         value_row(ASCENT_OPTION,
+                   "the cell's width and height, and its baseline's row\n"
+                   "from the top, in dots, instead of the font's",
+                   &a.ascent, OPTION_UNLISTED),
+         value_row(NAME_FIELD_OPTION, "the name field (default: the family name)", &a.name_field, OPTION_UNLISTED)},
+        "SOURCE OUT", 2, 2, HELP, "See fontx(1).\n"};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
-    if ((status = number_option(v, 'z', "--size", v.size, 1, &o->size)) >= 0 ||
-        (status = number_option(v, 'W', "--width", v.width, 1, &o->width)) >= 0 ||
-        (status = number_option(v, 'H', "--height", v.height, 1, &o->height)) >= 0 ||
-        (status = number_option(v, 'A', "--ascent", v.ascent, 0, &o->ascent)) >= 0)
+    if ((status = number_option(a.size, 1, &o->size)) >= 0 || (status = number_option(a.width, 1, &o->width)) >= 0 ||
+        (status = number_option(a.height, 1, &o->height)) >= 0 ||
+        (status = number_option(a.ascent, 0, &o->ascent)) >= 0 ||
+        (status = parse_codes_option(a.codes, &o->first, &o->last)) >= 0)
         return status;
-    if (v.given.find('c') != std::string::npos) {
-        if (!parse_code_range(v.codes, &o->first, &o->last))
-            return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
-                               v.codes + "'");
-        if (o->first > o->last)
-            return usage_error("--codes " + v.codes + ": the first code is above the last");
-        o->codes_given = true;
-    }
-    if (v.given.find('n') != std::string::npos) {
-        if (v.name.size() > NAME_LEN)
-            return usage_error("--name wants at most 8 bytes, not the " + std::to_string(v.name.size()) + " of '" +
-                               v.name + "'");
-        o->name = v.name;
+    o->codes_given = a.codes.given;
+    if (a.name_field.given) {
+        const std::string &name = a.name_field.typed;
+        if (name.size() > NAME_LEN)
+            return usage_error("--name wants at most 8 bytes, not the " + std::to_string(name.size()) + " of '" +
+                               name + "'");
+        o->name = name;
     }
     std::size_t at;
-    if (v.given.find('x') != std::string::npos) {
-        if ((at = first_not_utf8(v.chars)) != std::string::npos)
-            return usage_error("--chars: " + not_utf8(v.chars, at));
-        o->chars = v.chars;
+    if (a.chars.given) {
+        if ((at = first_not_utf8(a.chars.typed)) != std::string::npos)
+            return usage_error("--chars: " + not_utf8(a.chars.typed, at));
+        o->chars = a.chars.typed;
         o->chars_given = true;
     }
-    if (v.given.find('f') != std::string::npos) {
-        *chars_from = v.chars_from;
+    if (a.chars_from.given) {
+        *chars_from = a.chars_from.typed;
         o->chars_given = true;
     }
-    if (v.given.find('e') != std::string::npos)
-        o->encoding = v.encoding;
-    o->single_byte = v.single_byte;
-    o->source = v.operands[0];
-    *out = v.operands[1];
+    if (a.encoding.given)
+        o->encoding = a.encoding.typed;
+    o->single_byte = a.single_byte;
+    o->source = a.operands[0];
+    *out = a.operands[1];
     if (o->source == "-" && *chars_from == "-")
         return usage_error("SOURCE and --chars-from cannot both be standard input");
     return -1;

@@ -12,16 +12,26 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+struct S_LIST_ARGS {
+    S_VALUE encoding;                  // --encoding NAME
+    std::vector<std::string> operands; // FONT
+};
+
+} // namespace
+
 int verb_list(int argc, char *argv[])
 {
     // Options, the encoding and the font.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, 1, &a);
+    S_LIST_ARGS a;
+    S_OPTIONS options = {{value_row(ENCODING_OPTION, nullptr, &a.encoding)}, "FONT", 1, 1, nullptr, nullptr};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     S_CODEC codec;
     S_FONT_VIEW f;
-    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+    if ((status = open_codec_and_font(a.operands[0], a.encoding, &codec, &f)) != 0)
         return status;
 
     // The index, block by block, in a buffer written out as it fills.

@@ -29,11 +29,11 @@ bool take_piece(const char *piece, std::size_t size, void *context)
 int verb_make(int argc, char *argv[])
 {
     // The arguments.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "", 2, 2, &a);
+    std::vector<std::string> operands;
+    int status = parse_verb_args(argc, argv, {{}, "SOURCE OUT", 2, 2, nullptr, nullptr}, &operands);
     if (status >= 0)
         return status;
-    const std::string &source = a.operands[0], &out = a.operands[1];
+    const std::string &source = operands[0], &out = operands[1];
     if (out_is_terminal(out, "OUT"))
         return 1;
     if (same_file(source, out)) {

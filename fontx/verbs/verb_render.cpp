@@ -30,17 +30,20 @@ const char *const HELP =
     "Draws the text (--text, else standard input, UTF-8) in the fonts: each character\n"
     "from the first FONT that has it, glyphs left to right, each line as tall as its\n"
     "tallest cell, bottoms in line. On the terminal in half blocks, one column a dot\n"
-    "and two rows of dots a line, or as a PNG file.\n\n"
-    "  --encoding NAME  the encoding of every font (default: each font's own, CP932,\n"
-    "                   or UCS-2BE for a font whose codes are Unicode)\n"
-    "  --text TEXT      the text to draw; a line feed in it starts a line\n"
-    "  --wrap DOTS      break each line before the glyph that would cross DOTS dots\n"
-    "                   (on a terminal, the window's width unless given)\n"
-    "  -o OUT.png       write a PNG file instead, through a temporary file; - is\n"
-    "                   standard output\n"
-    "  --scale N        pixels a dot of the PNG each way (1 to 100; 4 by default)\n\n"
+    "and two rows of dots a line, or as a PNG file.\n";
+const char *const HELP_END =
     "A character in no font is drawn as an empty box of the first font's cell.\n"
     "See fontx(1).\n";
+
+struct S_RENDER_ARGS {
+    S_VALUE encoding;                  // --encoding NAME
+    S_VALUE text;                      // --text TEXT, which may be empty
+    S_VALUE wrap;                      // --wrap DOTS
+    S_VALUE png;                       // -o OUT.png
+    S_VALUE scale;                     // --scale N
+    std::vector<std::string> operands; // FONT...
+    std::string out;                   // -o's OUT.png
+};
 
 constexpr int DEFAULT_SCALE = 4;
 constexpr long WRAP_MAX = 1000000;
@@ -158,20 +161,18 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
 
 // Opens the fonts of the operands, each with its codec; 0, or the status
 // to exit with, having said why.
-int open_fonts(const S_VERB_ARGS &a, std::vector<S_SET_FONT> *fonts)
+int open_fonts(const S_RENDER_ARGS &a, std::vector<S_SET_FONT> *fonts)
 {
     fonts->reserve(a.operands.size());
     for (const std::string &path : a.operands) {
-        S_VERB_ARGS one = a;
-        one.operands = {path};
         fonts->emplace_back();
         S_SET_FONT &f = fonts->back();
-        int status = open_codec_and_font(one, &f.codec, &f.view);
+        int status = open_codec_and_font(path, a.encoding, &f.codec, &f.view);
         if (status != 0) {
             fonts->pop_back();
             return status;
         }
-        f.by_code_point = f.view.unicode_coded && a.given.find('e') == std::string::npos;
+        f.by_code_point = f.view.unicode_coded && !a.encoding.given;
         std::string why = undrawable(f.view);
         if (!why.empty())
             return fail(path, why);
@@ -186,21 +187,36 @@ std::string size_text(long long width, long long height) { return std::to_string
 int verb_render(int argc, char *argv[])
 {
     // The arguments.
-    S_VERB_ARGS a;
-    a.help = HELP;
-    int status = parse_verb_args(argc, argv, "etwos", 1, INT_MAX, &a);
+    S_RENDER_ARGS a;
+    S_OPTIONS options = {
+        {value_row(ENCODING_OPTION,
+                   "the encoding of every font (default: each font's own, CP932,\n"
+                   "or UCS-2BE for a font whose codes are Unicode)",
+                   &a.encoding),
+         value_row({"--text", "TEXT", "the text to draw"}, "the text to draw; a line feed in it starts a line", &a.text,
+                   OPTION_MAY_BE_EMPTY),
+         value_row({"--wrap", "DOTS", "a number of dots"},
+                   "break each line before the glyph that would cross DOTS dots\n"
+                   "(on a terminal, the window's width unless given)",
+                   &a.wrap),
+         value_row({"-o", "OUT.png", "a file name"},
+                   "write a PNG file instead, through a temporary file; - is\nstandard output", &a.png),
+         value_row(SCALE_OPTION, "pixels a dot of the PNG each way (1 to 100; 4 by default)", &a.scale)},
+        "FONT...", 1, INT_MAX, HELP, HELP_END};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
-    bool to_png = a.given.find('o') != std::string::npos;
-    bool text_given = a.given.find('t') != std::string::npos;
+    bool to_png = a.png.given;
+    a.out = a.png.typed;
+    bool text_given = a.text.given;
     long wrap = 0;
-    if (a.given.find('w') != std::string::npos && !parse_whole(a.wrap, 1, WRAP_MAX, &wrap))
-        return usage_error("--wrap wants a whole number of dots from 1 to " + std::to_string(WRAP_MAX) + ", not '" +
-                           a.wrap + "'");
-    int scale = DEFAULT_SCALE;
-    if ((status = parse_scale_option(a, &scale)) >= 0)
+    if ((status = parse_whole_option(a.wrap, 1, WRAP_MAX, "a whole number of dots from 1 to " + std::to_string(WRAP_MAX),
+                                     &wrap)) >= 0)
         return status;
-    if (!to_png && a.given.find('s') != std::string::npos)
+    int scale = DEFAULT_SCALE;
+    if ((status = parse_scale_option(a.scale, &scale)) >= 0)
+        return status;
+    if (!to_png && a.scale.given)
         return usage_error("--scale is the size of a dot of a PNG file: it goes with -o OUT.png");
     int from_stdin = text_given ? 0 : 1;
     for (const std::string &path : a.operands)
@@ -220,7 +236,7 @@ int verb_render(int argc, char *argv[])
     std::vector<S_SET_FONT> fonts;
     if ((status = open_fonts(a, &fonts)) != 0)
         return status;
-    std::string text = a.text;
+    std::string text = a.text.typed;
     if (!text_given) {
         // The same bound as find's: a page of text is some kilobytes.
         S_BYTES bytes;

@@ -29,16 +29,28 @@ static int columns_of(const std::string &utf8)
     return wcwidth(wc);
 }
 
+namespace {
+
+struct S_SHOW_ARGS {
+    S_VALUE encoding;                  // --encoding NAME
+    bool compact = false;              // --compact
+    std::vector<std::string> operands; // FONT, then the items
+};
+
+} // namespace
+
 int verb_show(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "eC", 1, INT_MAX, &a);
+    S_SHOW_ARGS a;
+    S_OPTIONS options = {{value_row(ENCODING_OPTION, nullptr, &a.encoding), flag_row("--compact", nullptr, &a.compact)},
+                         "FONT [ITEM...]", 1, INT_MAX, nullptr, nullptr};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     S_CODEC codec;
     S_FONT_VIEW f;
-    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+    if ((status = open_codec_and_font(a.operands[0], a.encoding, &codec, &f)) != 0)
         return status;
     std::vector<S_ITEM> items;
     if (!find_items(&codec, a.operands, &items, &status))

@@ -21,14 +21,20 @@ const char *const HELP =
     "Writes to OUT a font that holds only the glyphs of the characters and codes\n"
     "given, byte for byte, with FONT's name, size and code type: a double-byte font\n"
     "in the fewest blocks, a single-byte one with its 256 glyphs, the others blank.\n"
-    "OUT is written through a temporary file; - is standard output.\n\n"
-    "  --chars TEXT        keep the glyphs of these characters\n"
-    "  --chars-from FILE   ... of the characters of a UTF-8 text file (- standard input)\n"
-    "  --codes FIRST-LAST  ... of the font's codes from FIRST to LAST, in hexadecimal\n"
-    "  --encoding NAME     characters become codes in NAME, not the font's own\n\n"
+    "OUT is written through a temporary file; - is standard output.\n";
+const char *const HELP_END =
     "Each may be given many times. A character not in the font is said on standard\n"
     "error, and the file is still written, with status 1.\n\n"
     "See fontx(1).\n";
+
+// What is to be kept, in the order given: the kinds of its list.
+enum { KEEP_CHARS, KEEP_CHARS_FROM, KEEP_CODES };
+
+struct S_SUBSET_ARGS {
+    S_VALUE encoding;                  // --encoding NAME, the characters'
+    std::vector<S_VALUE> keep;         // --chars TEXT, --chars-from FILE, --codes FIRST-LAST
+    std::vector<std::string> operands; // FONT OUT
+};
 
 // What is kept so far, and what was said.
 struct S_KEEPING {
@@ -91,27 +97,31 @@ void keep_range(S_KEEPING *k, const std::string &range, unsigned first, unsigned
 int verb_subset(int argc, char *argv[])
 {
     // The arguments: what to keep, each --codes checked before the font is read.
-    S_VERB_ARGS a;
-    a.help = HELP;
-    int status = parse_verb_args(argc, argv, "exfc", 2, 2, &a);
+    S_SUBSET_ARGS a;
+    S_OPTIONS options = {
+        {list_row(CHARS_OPTION, "keep the glyphs of these characters", &a.keep, KEEP_CHARS, OPTION_GROUPED),
+         list_row(CHARS_FROM_OPTION, "... of the characters of a UTF-8 text file (- standard input)", &a.keep,
+                  KEEP_CHARS_FROM, OPTION_GROUPED),
+         list_row(CODES_OPTION, "... of the font's codes from FIRST to LAST, in hexadecimal", &a.keep, KEEP_CODES,
+                  OPTION_GROUPED),
+         value_row(ENCODING_OPTION, "characters become codes in NAME, not the font's own", &a.encoding)},
+        "FONT OUT", 2, 2, HELP, HELP_END};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     const std::string &font = a.operands[0], &out = a.operands[1];
     int stdin_users = font == "-";
-    bool picked = false;
-    for (const auto &v : a.values) {
+    bool characters = false;
+    for (const S_VALUE &v : a.keep) {
         unsigned first, last;
-        if (v.first == 'c' && !parse_code_range(v.second, &first, &last))
-            return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
-                               v.second + "'");
-        if (v.first == 'c' && first > last)
-            return usage_error("--codes " + v.second + ": the first code is above the last");
-        stdin_users += v.first == 'f' && v.second == "-";
-        picked = picked || v.first == 'c' || v.first == 'x' || v.first == 'f';
+        if (v.kind == KEEP_CODES && (status = parse_codes_option(v, &first, &last)) >= 0)
+            return status;
+        stdin_users += v.kind == KEEP_CHARS_FROM && v.typed == "-";
+        characters = characters || v.kind != KEEP_CODES;
     }
-    if (!picked)
+    if (a.keep.empty())
         return usage_error("nothing to keep: give --chars, --chars-from or --codes");
-    if (a.given.find('e') != std::string::npos && a.given.find_first_of("xf") == std::string::npos)
+    if (a.encoding.given && !characters)
         return usage_error("--encoding is for --chars and --chars-from: --codes are the font's own");
     if (stdin_users > 1)
         return usage_error("standard input (-) can be read once: as FONT or one --chars-from");
@@ -128,28 +138,27 @@ int verb_subset(int argc, char *argv[])
     // what is kept, in the order given.
     S_CODEC codec;
     S_FONT_VIEW f;
-    bool characters = a.given.find_first_of("xf") != std::string::npos;
-    if ((status = characters ? open_codec_and_font(a, &codec, &f) : open_font_file(font, &f)) != 0)
+    if ((status = characters ? open_codec_and_font(font, a.encoding, &codec, &f) : open_font_file(font, &f)) != 0)
         return status;
     S_KEEPING k;
     k.font = &f;
     k.codec = &codec;
     index_codes(f.image(), f.layout, &k.index);
-    for (const auto &v : a.values) {
-        if (v.first == 'x') {
+    for (const S_VALUE &v : a.keep) {
+        if (v.kind == KEEP_CHARS) {
             std::vector<S_ITEM> items;
-            items_of_lines(&codec, v.second, &items);
+            items_of_lines(&codec, v.typed, &items);
             keep_items(&k, items);
-        } else if (v.first == 'f') {
+        } else if (v.kind == KEEP_CHARS_FROM) {
             std::string err;
-            if (!read_lines(v.second, take_piece, &k, &err)) {
-                say(v.second == "-" ? "standard input" : v.second, err);
+            if (!read_lines(v.typed, take_piece, &k, &err)) {
+                say(v.typed == "-" ? "standard input" : v.typed, err);
                 return 2;
             }
-        } else if (v.first == 'c') {
+        } else {
             unsigned first, last;
-            parse_code_range(v.second, &first, &last);
-            keep_range(&k, v.second, first, last);
+            parse_code_range(v.typed, &first, &last);
+            keep_range(&k, v.typed, first, last);
         }
     }
     std::vector<unsigned> codes;

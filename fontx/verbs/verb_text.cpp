@@ -14,6 +14,11 @@
 
 namespace {
 
+struct S_TEXT_ARGS {
+    S_VALUE encoding;                  // --encoding NAME, of the comments
+    std::vector<std::string> operands; // FONT
+};
+
 bool to_stdout(const char *bytes, std::size_t n, void *)
 {
     return std::fwrite(bytes, 1, n, stdout) == n;
@@ -24,14 +29,15 @@ bool to_stdout(const char *bytes, std::size_t n, void *)
 int verb_text(int argc, char *argv[])
 {
     // The arguments and the encoding of the comments.
-    S_VERB_ARGS a;
-    int status = parse_verb_args(argc, argv, "e", 1, 1, &a);
+    S_TEXT_ARGS a;
+    S_OPTIONS options = {{value_row(ENCODING_OPTION, nullptr, &a.encoding)}, "FONT", 1, 1, nullptr, nullptr};
+    int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
     const std::string &font = a.operands[0];
     S_CODEC codec;
     S_FONT_VIEW f;
-    if ((status = open_codec_and_font(a, &codec, &f)) != 0)
+    if ((status = open_codec_and_font(font, a.encoding, &codec, &f)) != 0)
         return status;
     const S_LAYOUT &l = f.layout;
     std::string err, refusal = text_form_refusal(f);

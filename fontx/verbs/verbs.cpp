@@ -16,21 +16,17 @@
 #include <cstring>
 
 const S_VERB VERBS[] = {
-    {"check", verb_check, "[-v] FONT...", "report what is wrong with font files"},
-    {"find", verb_find, "[--encoding NAME] FONT [ITEM...]", "print the glyph ordinals of codes and characters"},
-    {"list", verb_list, "[--encoding NAME] FONT", "list every glyph: ordinal, code, character, offset"},
-    {"show", verb_show, "[--encoding NAME] [--compact] FONT [ITEM...]", "draw glyphs on a UTF-8 terminal"},
-    {"text", verb_text, "[--encoding NAME] FONT", "write a font as text that fontx make reads"},
-    {"make", verb_make, "SOURCE OUT", "build a font file from its text"},
-    {"chart", verb_chart, "[--scale N] [--codes FIRST-LAST] FONT OUT.png", "draw a code chart as a PNG"},
-    {"subset", verb_subset, "[--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT",
-     "keep only the glyphs of some characters and codes"},
-    {"export", verb_export, "[--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] FONT OUT",
-     "write a font as BDF, or as a C array for firmware"},
-    {"render", verb_render, "[--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png] [--scale N] FONT...",
-     "draw text in its fonts, on a terminal or as a PNG"},
-    {"import", verb_import, "[--size PX] [OPTION...] SOURCE OUT",
-     "make a font file from a TrueType, OpenType, BDF or PCF font"},
+    {"check", verb_check, "report what is wrong with font files"},
+    {"find", verb_find, "print the glyph ordinals of codes and characters"},
+    {"list", verb_list, "list every glyph: ordinal, code, character, offset"},
+    {"show", verb_show, "draw glyphs on a UTF-8 terminal"},
+    {"text", verb_text, "write a font as text that fontx make reads"},
+    {"make", verb_make, "build a font file from its text"},
+    {"chart", verb_chart, "draw a code chart as a PNG"},
+    {"subset", verb_subset, "keep only the glyphs of some characters and codes"},
+    {"export", verb_export, "write a font as BDF, or as a C array for firmware"},
+    {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
+    {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -53,17 +49,15 @@ void print_usage(std::FILE *to)
     std::fputs("\nSee fontx(1).\n", to);
 }
 
-void print_verb_usage(const S_VERB *verb, std::FILE *to)
-{
-    std::fprintf(to, "usage: fontx %s %s\n", verb->name, verb->synopsis);
-}
-
-// The verb that runs, which messages name; the dispatcher sets it.
+// The verb that runs, which messages name, and its usage line once its
+// arguments are read.
 static const S_VERB *running = nullptr;
+static std::string running_usage;
 
 int run_verb(const S_VERB *verb, int argc, char *argv[])
 {
     running = verb;
+    running_usage.clear();
     return verb->run(argc, argv);
 }
 
@@ -86,112 +80,31 @@ int fail(const std::string &what, const std::string &message)
 int usage_error(const std::string &why)
 {
     say(why);
-    print_verb_usage(running, stderr);
+    std::fputs(running_usage.c_str(), stderr);
     return 2;
 }
 
-// The options that take a value: the letter a verb names them by, and
-// what the value is, for the message when it is left out.
-struct S_VALUE_OPTION {
-    char letter;
-    const char *name;
-    const char *wants;
-    std::string S_VERB_ARGS::*value;
-};
-
-static const S_VALUE_OPTION VALUE_OPTIONS[] = {
-    {'e', "--encoding", "the name of an encoding", &S_VERB_ARGS::encoding},
-    {'s', "--scale", "a number", &S_VERB_ARGS::scale},
-    {'c', "--codes", "FIRST-LAST", &S_VERB_ARGS::codes},
-    {'x', "--chars", "text", &S_VERB_ARGS::chars},
-    {'f', "--chars-from", "a file of text", &S_VERB_ARGS::chars_from},
-    {'F', "--format", "bdf, c or h", &S_VERB_ARGS::format},
-    {'A', "--ascent", "a number of rows", &S_VERB_ARGS::ascent},
-    {'n', "--name", "a name", &S_VERB_ARGS::name},
-    {'t', "--text", "the text to draw", &S_VERB_ARGS::text},
-    {'w', "--wrap", "a number of dots", &S_VERB_ARGS::wrap},
-    {'o', "-o", "a file name", &S_VERB_ARGS::out},
-    {'z', "--size", "a number of pixels", &S_VERB_ARGS::size},
-    {'W', "--width", "a number of dots", &S_VERB_ARGS::width},
-    {'H', "--height", "a number of dots", &S_VERB_ARGS::height},
-};
-
-// An empty text is a text: one that draws nothing.
-static bool may_be_empty(const S_VALUE_OPTION &o) { return o.letter == 't'; }
-
-// A short option takes its value as the next argument only.
-static bool is_short(const S_VALUE_OPTION &o) { return o.name[1] != '-'; }
-
-int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
-                    S_VERB_ARGS *a)
+int parse_verb_args(int argc, char *argv[], const S_OPTIONS &options, std::vector<std::string> *operands)
 {
-    bool options_end = false;
-    a->operands.reserve(argc);
-    for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i];
-        if (options_end || arg.size() < 2 || arg[0] != '-') {
-            a->operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            options_end = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            print_verb_usage(running, stdout);
-            if (a->help != nullptr)
-                std::fputs(a->help, stdout);
-            return write_and_finish("", 0);
-        }
-        if (arg == "-v" && std::strchr(options, 'v') != nullptr) {
-            a->verbose = true;
-            a->given += 'v';
-            continue;
-        }
-        if (arg == "--compact" && std::strchr(options, 'C') != nullptr) {
-            a->compact = true;
-            a->given += 'C';
-            continue;
-        }
-        if (arg == "--single-byte" && std::strchr(options, 'b') != nullptr) {
-            a->single_byte = true;
-            a->given += 'b';
-            continue;
-        }
-        const S_VALUE_OPTION *option = nullptr;
-        for (const S_VALUE_OPTION &o : VALUE_OPTIONS) {
-            std::size_t len = std::strlen(o.name);
-            if (std::strchr(options, o.letter) == nullptr || arg.compare(0, len, o.name) != 0)
-                continue;
-            if (arg.size() == len) {
-                if (++i == argc)
-                    return usage_error(std::string(o.name) + " wants " + o.wants);
-                a->*o.value = argv[i];
-                option = &o;
-            } else if (arg[len] == '=' && !is_short(o)) {
-                a->*o.value = arg.substr(len + 1);
-                option = &o;
-            }
-            if (option != nullptr) {
-                // An empty value is no value: iconv would take "" for the
-                // locale's own encoding, without a word.
-                if ((a->*o.value).empty() && !may_be_empty(o))
-                    return usage_error(std::string(o.name) + " wants " + o.wants);
-                a->given += o.letter;
-                a->values.emplace_back(o.letter, a->*o.value);
-                break;
-            }
-        }
-        if (option == nullptr)
-            return usage_error("unknown option '" + arg + "'");
+    running_usage = std::string("usage: fontx ") + running->name + " " + options_synopsis(options) + "\n";
+    std::string why;
+    switch (read_options(argc, argv, options, operands, &why)) {
+    case OPTIONS_READ:
+        return -1;
+    case OPTIONS_HELP:
+        return write_and_finish(running_usage + options_help(options), 0);
+    case OPTIONS_REFUSED:
+        break;
     }
-    int n = static_cast<int>(a->operands.size());
-    if (n < min_operands)
-        return usage_error(min_operands == 1 ? "no font file given" : "too few arguments");
-    if (n > max_operands)
-        return usage_error("too many arguments");
-    return -1;
+    return usage_error(why);
 }
+
+const S_OPTION_WORDS ENCODING_OPTION = {"--encoding", "NAME", "the name of an encoding"};
+const S_OPTION_WORDS SCALE_OPTION = {"--scale", "N", "a number"};
+const S_OPTION_WORDS CODES_OPTION = {"--codes", "FIRST-LAST", "FIRST-LAST"};
+const S_OPTION_WORDS CHARS_OPTION = {"--chars", "TEXT", "text"};
+const S_OPTION_WORDS CHARS_FROM_OPTION = {"--chars-from", "FILE", "a file of text"};
+const S_OPTION_WORDS ASCENT_OPTION = {"--ascent", "A", "a number of rows"};
 
 bool parse_whole(const std::string &text, long min, long max, long *n)
 {
@@ -204,16 +117,19 @@ bool parse_whole(const std::string &text, long min, long max, long *n)
     return true;
 }
 
-int parse_scale_option(const S_VERB_ARGS &a, int *scale)
+int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n)
 {
-    long n;
-    if (a.given.find('s') == std::string::npos)
-        return -1;
-    if (!parse_whole(a.scale, 1, SCALE_MAX, &n))
-        return usage_error("--scale wants a whole number from 1 to " + std::to_string(SCALE_MAX) + ", not '" +
-                           a.scale + "'");
-    *scale = static_cast<int>(n);
+    if (v.given && !parse_whole(v.typed, min, max, n))
+        return usage_error(std::string(v.name) + " wants " + wanted + ", not '" + v.typed + "'");
     return -1;
+}
+
+int parse_scale_option(const S_VALUE &scale_option, int *scale)
+{
+    long n = *scale;
+    int status = parse_whole_option(scale_option, 1, SCALE_MAX, "a whole number from 1 to " + std::to_string(SCALE_MAX), &n);
+    *scale = static_cast<int>(n);
+    return status;
 }
 
 std::string undrawable(const S_FONT_VIEW &font)
@@ -237,6 +153,18 @@ bool parse_code_range(const std::string &s, unsigned *first, unsigned *last)
     return true;
 }
 
+int parse_codes_option(const S_VALUE &codes, unsigned *first, unsigned *last)
+{
+    if (!codes.given)
+        return -1;
+    if (!parse_code_range(codes.typed, first, last))
+        return usage_error("--codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '" +
+                           codes.typed + "'");
+    if (*first > *last)
+        return usage_error("--codes " + codes.typed + ": the first code is above the last");
+    return -1;
+}
+
 int open_font_file(const std::string &path, S_FONT_VIEW *f)
 {
     std::string err;
@@ -254,17 +182,17 @@ int open_font_file(const std::string &path, S_FONT_VIEW *f)
     return 0;
 }
 
-int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f)
+int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f)
 {
     // An encoding named is checked before the font is read, so that a
     // misspelt name fails at once.
-    bool named = a.given.find('e') != std::string::npos;
+    bool named = encoding.given;
     std::string err;
-    if (named && !codec_open(codec, a.encoding, &err)) {
+    if (named && !codec_open(codec, encoding.typed, &err)) {
         say(err);
         return 2;
     }
-    int status = open_font_file(a.operands[0], f);
+    int status = open_font_file(path, f);
     if (status != 0)
         return status;
     if (!named) {

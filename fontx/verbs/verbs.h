@@ -5,16 +5,15 @@
 #define GLYPHPEEK_FONTX_VERBS_H
 
 #include "font_view.h"
+#include "options.h"
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct S_VERB {
     const char *name;                    // as typed: fontx NAME ...
     int (*run)(int argc, char *argv[]);  // argv[0] is the name
-    const char *synopsis;                // the arguments, for the usage text
     const char *summary;                 // one line: what it does
 };
 
@@ -27,61 +26,51 @@ const S_VERB *find_verb(const char *name);
 // The usage text of fontx: one line per verb.
 void print_usage(std::FILE *to);
 
-// The usage line of one verb, "usage: fontx NAME SYNOPSIS".
-void print_verb_usage(const S_VERB *verb, std::FILE *to);
-
 // Runs the verb on its arguments (argv[0] its name) and returns its exit
 // status; until it returns, every message of say() names it.
 int run_verb(const S_VERB *verb, int argc, char *argv[]);
 
 /* ---- what the verbs share ---- */
 
-// A verb's arguments: its options and the operands after them.
-struct S_VERB_ARGS {
-    bool verbose = false;           // -v
-    std::string encoding = "CP932"; // --encoding NAME
-    std::string scale;              // --scale N, as typed
-    std::string codes;              // --codes FIRST-LAST, as typed
-    std::string chars, chars_from;  // --chars TEXT, --chars-from FILE
-    std::string format, ascent, name; // --format bdf|c|h, --ascent A, --name ID or NAME
-    std::vector<std::pair<char, std::string>> values; // every value given, in order, repeats too
-    std::string text;               // --text TEXT, which may be empty
-    std::string wrap;               // --wrap DOTS, as typed
-    std::string out;                // -o OUT
-    bool compact = false;           // --compact
-    std::string given;              // the letters of the options given ("sc"), even with "" as a value
-    const char *help = nullptr;     // what --help prints after the usage line, if more
-    std::vector<std::string> operands;
-    // fontx import's, each as typed.
-    std::string size;               // --size PX
-    bool single_byte = false;       // --single-byte
-    std::string width, height;      // --width W, --height H
-};
+// Reads a verb's arguments by its table (see read_options), each value
+// into its place and the operands in order, and makes the verb's usage
+// line the one that usage_error gives. Returns -1 to go on; else the
+// status to exit with: 0 after --help, having written the usage line and
+// the help to standard output, 2 after a usage error, having said it.
+int parse_verb_args(int argc, char *argv[], const S_OPTIONS &options, std::vector<std::string> *operands);
 
-// Parses a verb's arguments: -v where options has 'v', --encoding NAME
-// where it has 'e', --scale N where 's', --codes FIRST-LAST where 'c',
-// --chars TEXT where 'x', --chars-from FILE where 'f', --format F where
-// 'F', --ascent A where 'A', --name ID where 'n', --text TEXT where 't',
-// --wrap DOTS where 'w', --size PX where 'z', --width W where 'W',
-// --height H where 'H' (each also as --NAME=VALUE), -o OUT where 'o',
-// --compact where 'C', --single-byte where 'b'; --help and -h always; --
-// ends the options. An option given again keeps its last value in its
-// field; values has them all. Wants min_operands to max_operands operands.
-// Returns -1 to go on; else the status to exit with, 0 after --help, 2
-// after a usage error, having printed the usage.
-int parse_verb_args(int argc, char *argv[], const char *options, int min_operands, int max_operands,
-                    S_VERB_ARGS *a);
+// Options that several verbs have, each meaning the same in each: their
+// rows differ in their help alone.
+extern const S_OPTION_WORDS ENCODING_OPTION;   // --encoding NAME
+extern const S_OPTION_WORDS SCALE_OPTION;      // --scale N, chart's and render's pixels a dot
+extern const S_OPTION_WORDS CODES_OPTION;      // --codes FIRST-LAST, a range of codes
+extern const S_OPTION_WORDS CHARS_OPTION;      // --chars TEXT
+extern const S_OPTION_WORDS CHARS_FROM_OPTION; // --chars-from FILE, the characters of a text file
+extern const S_OPTION_WORDS ASCENT_OPTION;     // --ascent A, rows above the baseline
 
 // A whole number in decimal, digits alone, from min to max.
 bool parse_whole(const std::string &s, long min, long max, long *n);
+
+// The whole number of an option's value v, where given, from min to max
+// (see parse_whole), into *n. Returns -1 to go on, else the status of the
+// usage error it has said: "NAME wants WANTED, not 'TYPED'".
+int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n);
 
 // FIRST-LAST: two codes of 16 bits in hexadecimal, with or without 0x
 // (8140-84BE); the first may be above the last.
 bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
 
-// "fontx VERB: why" and the verb's usage line on standard error; returns 2,
-// the status of a usage error.
-int usage_error(const std::string &why);
+// The range of a --codes FIRST-LAST, where given, into *first and *last,
+// the first not above the last. Returns -1 to go on, else the status of
+// the usage error it has said.
+int parse_codes_option(const S_VALUE &codes, unsigned *first, unsigned *last);
+
+// How a verb fails: it says why on standard error, each message through
+// say(), and returns the status to exit with: 1 where the work cannot be
+// done (fail() says so and gives it), 2 for a usage error (usage_error(),
+// with the usage line), an unknown encoding or a file that cannot be
+// read. The functions that check arguments return -1 to go on, else that
+// status, having said why. Nothing exits.
 
 // "fontx VERB: what: message" on standard error, VERB the running verb.
 void say(const std::string &what, const std::string &message);
@@ -92,6 +81,10 @@ void say(const std::string &message);
 // say(what, message), and the status of a failure: 1.
 int fail(const std::string &what, const std::string &message);
 
+// "fontx VERB: why" and the verb's usage line on standard error; returns 2,
+// the status of a usage error.
+int usage_error(const std::string &why);
+
 // Opens the font at path by the format's reading and says on standard
 // error what the reading repaired. On failure says why and returns the
 // status to exit with: 2 when the file cannot be read, 1 when it is not a
@@ -101,9 +94,9 @@ int open_font_file(const std::string &path, S_FONT_VIEW *f);
 // The most pixels a dot that a PNG of chart or render has, each way.
 constexpr int SCALE_MAX = 100;
 
-// --scale N of a's options, where given, into *scale (1 to SCALE_MAX).
-// Returns -1 to go on, else the status of the usage error it has said.
-int parse_scale_option(const S_VERB_ARGS &a, int *scale);
+// --scale N, where given, into *scale (1 to SCALE_MAX). Returns -1 to go
+// on, else the status of the usage error it has said.
+int parse_scale_option(const S_VALUE &scale_option, int *scale);
 
 // Why the glyphs of a font can be drawn as nothing, or "": a width or a
 // height of 0 dots.
@@ -111,13 +104,12 @@ std::string undrawable(const S_FONT_VIEW &font);
 
 struct S_CODEC;
 
-// Opens the font of a's first operand and the encoding its codes are read
-// in, as find, list, show and text begin: --encoding where given, else the
-// font's own (see default_encoding), saying so where that is Unicode.
-// Returns 0 when both are open; else, having said why and closed the
-// codec, the status to exit with (2 for an unknown encoding, else that of
-// open_font_file).
-int open_codec_and_font(const S_VERB_ARGS &a, S_CODEC *codec, S_FONT_VIEW *f);
+// Opens the font at path and the encoding its codes are read in, as find,
+// list, show and text begin: --encoding's where given, else the font's own
+// (see default_encoding), saying so where that is Unicode. Returns 0 when
+// both are open; else, having said why and closed the codec, the status to
+// exit with (2 for an unknown encoding, else that of open_font_file).
+int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
 
 // Writes out to standard output and flushes it; on a write error (a full
 // disk) says so and returns status, but at least 1; else status.
