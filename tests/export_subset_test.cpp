@@ -145,6 +145,9 @@ std::map<std::string, std::string> fixtures()
         {"runs.fon", RUNS},
         {"latin.fon", LATIN},
         {"many.fon", many_font()},
+        // Unicode-coded, 8 x 1: a space (or A) and 試 験, glyphs 1 2 3.
+        {"kanji.fon", font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
+        {"nospace.fon", font("NOSPACE", 8, 1, {{0x41, 0x41}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
         {"short.fon", font("SHORT", 8, 2, {{0x8140, 0x8142}}, "\x01\x02\x03")},
         {"width0.fon", font("W0", 0, 8, {}, "", 0)},
         {"height0.fon", font("H0", 8, 0, {{0x8140, 0x8140}}, "")},
@@ -246,6 +249,19 @@ std::vector<Case> cases()
          font("RUNS", 8, 1, {{0x8142, 0x8142}}, bytes({3})), "", 0},
         {"SubsetUnicodeCoded", {"subset", "--chars", "B", "tiny.fon", "-"}, "",
          font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), unicode_note("subset", "tiny.fon"), 0},
+        // A subset of a Unicode-coded font keeps a code below 0x8140, so that
+        // its codes still read as Unicode: the space, blank where there is none.
+        {"SubsetUnicodeHighCodes", {"subset", "--chars", "試験", "kanji.fon", "-"}, "",
+         font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3})),
+         unicode_note("subset", "kanji.fon") +
+             "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
+             "Unicode\n",
+         0},
+        {"SubsetUnicodeHighCodesBlankSpace", {"subset", "--codes", "8000-ffff", "nospace.fon", "-"}, "",
+         font("NOSPACE", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({0, 2, 3})),
+         "fontx subset: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes still read as "
+         "Unicode\n",
+         0},
         {"SubsetEncoding", {"subset", "--encoding", "UCS-2BE", "--chars", "蠀", "many.fon", "-"}, "", "",
          "fontx subset: many.fon: 蠀 (U+8800), code 0x8800, is not in the font\nfontx subset: many.fon: " + nothing,
          1},

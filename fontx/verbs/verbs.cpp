@@ -233,6 +233,21 @@ bool out_is_terminal(const std::string &out, const char *out_word)
     return true;
 }
 
+bool png_name_refused(const std::string &out, const char *out_word)
+{
+    std::size_t slash = out.find_last_of('/'), dot = out.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = out.substr(dot);
+    for (char &c : ext)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (ext == ".png")
+        return false;
+    usage_error(std::string(out_word) + " '" + escaped(out, false) +
+                "' is not a .png name: the picture is a PNG file; give a name ending in .png, or - for standard output");
+    return true;
+}
+
 bool out_unreplaceable(const std::string &out)
 {
     std::string why = unreplaceable(out);
