@@ -153,9 +153,11 @@ Result fontx(std::vector<std::string> args, const std::string &input = "", const
 // Files in the fixture folder whose names start with prefix.
 int files_starting(const std::string &prefix) { return ::files_starting(dir, prefix); }
 
-std::string font(const std::string &name, int width, int height, Blocks blocks, const std::string &glyphs,
-                 int codetype = 1)
+// A font as import makes it: its name padded with spaces, as FONTX files
+// pad theirs.
+std::string font(std::string name, int width, int height, Blocks blocks, const std::string &glyphs, int codetype = 1)
 {
+    name.resize(8, ' ');
     return fontx_bytes(name, width, height, std::move(blocks), glyphs, -1, codetype);
 }
 
@@ -246,6 +248,18 @@ std::vector<Case> cases()
          "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
          "--encoding UCS-2BE is given\n",
          0},
+        // Whether the codes are Unicode's is what the encoding does, not
+        // how its name is spelt.
+        {"KoreanToUnicodeLowerCase", {"import", "--encoding", "ucs-2be", "korean.bdf", "-"},
+         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
+         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
+         "--encoding ucs-2be is given\n",
+         0},
+        {"KoreanToUtf16", {"import", "--encoding", "UTF-16BE", "korean.bdf", "-"},
+         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
+         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
+         "--encoding UTF-16BE is given\n",
+         0},
         {"ChineseToUnicode", {"import", "--encoding", "UCS-2BE", "chinese.bdf", "-"},
          font("Tiny", 8, 8, {{0x554A, 0x554A}}, GLYPH_B), "", 0},
         // A charset fontx does not know, or none: --encoding names the
@@ -285,6 +299,20 @@ std::vector<Case> cases()
          "fontx import: U+0009 is code 0x09 in CP932, not a double-byte code\n"
          "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n"
          "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         1},
+        // Whether a character's code is double-byte is its count of bytes:
+        // A is 00 41 in UCS-2BE, below 0x100 all the same; あ is two bytes
+        // in CP932, no single-byte code.
+        {"CharsAsciiInUnicode", {"import", "--encoding", "UCS-2BE", "--chars", "A", "unicode.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0041, 0x0041}}, GLYPH_A), "", 0},
+        {"CharsUnicodeSingleByte", {"import", "--single-byte", "--encoding", "UCS-2BE", "--chars", "A", "unicode.bdf",
+                                    "-"},
+         "",
+         "fontx import: A (U+0041) is code 0x0041 in UCS-2BE, not a single-byte code\n"
+         "fontx import: unicode.bdf: nothing to import: none of the characters asked for has a glyph\n",
+         1},
+        {"CharsDoubleByteInSingle", {"import", "--single-byte", "--chars", "Aあ", "unicode.bdf", "-"},
+         single("Tiny", {{0x41, GLYPH_A}}), "fontx import: あ (U+3042) is code 0x82A0 in CP932, not a single-byte code\n",
          1},
         {"CharsFrom", {"import", "--chars-from", "chars.txt", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, GLYPH_B + GLYPH_C),
@@ -499,7 +527,7 @@ TEST(ImportDebian, MisakiAt8PixelsIsExact)
     // Its half-width pair: 4 x 8, ASCII and kana.
     r = fontx({"import", "--size", "8", "--single-byte", "--name", "MISAKI4", MISAKI, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4\0\x04\x08\x00", 17));
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4 \x04\x08\x00", 17));
     EXPECT_EQ(r.out.size(), 17u + 256 * 8);
     EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
 }
@@ -524,7 +552,7 @@ TEST(ImportDebian, PcfGzInItsOwnCharset)
     Result r = fontx({"import", "--single-byte", PCF_CYRILLIC, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed\0\0\0\x06\x0A\x00", 17));
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed   \x06\x0A\x00", 17));
     // А (B0): ..#... .#.#.. #...#. #...#. #####. #...#. #...#.
     EXPECT_EQ(glyph_of(r.out, 0xB0), bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00}));
     // The same glyph at its CP932 code, through iconv.

@@ -51,6 +51,7 @@ struct S_RUN {
     S_CODEC target, source_codes; // the font's codes; the source's, where iconv reads them
     bool target_open = false;   // whether target is open yet
     bool single = false;        // a single-byte font
+    bool exported = false;      // the source is one that fontx export wrote
     S_CHARSET charset;          // the charset the source names,
     bool known = false;         // where fontx knows it
     S_LOOKUP lookup = BY_UNICODE;
@@ -223,6 +224,16 @@ bool same_single_bytes(S_CODEC *a, S_CODEC *b)
     return true;
 }
 
+// Whether the codes of an encoding are Unicode's, judged by what it does
+// whatever its name: A is 00 41 and あ is 30 42, as in UCS-2BE or UTF-16BE.
+bool codes_are_unicode(S_CODEC *c)
+{
+    unsigned long a = 0, hiragana = 0;
+    int a_bytes = 0, hiragana_bytes = 0;
+    return code_of_char(c, "A", &a, &a_bytes) && a == 0x41 && a_bytes == 2 &&
+           code_of_char(c, "\xE3\x81\x82", &hiragana, &hiragana_bytes) && hiragana == 0x3042 && hiragana_bytes == 2;
+}
+
 // The font's code type and encoding: those given, else those a font that
 // fontx export wrote says, so that it comes back as it was; else CP932,
 // or for a single-byte font the source's own single-byte charset.
@@ -230,8 +241,8 @@ bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
     std::string err;
     S_SOURCE_PROPERTY p;
-    if (!run->single && source_property(run->source, "FONTX_CODE_TYPE", &p) &&
-        (p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0"))
+    run->exported = source_property(run->source, "FONTX_CODE_TYPE", &p);
+    if (!run->single && run->exported && (p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0"))
         run->single = true;
     if (!run->target_open && source_property(run->source, "FONTX_ENCODING", &p) && !p.number && !p.text.empty()) {
         if (!codec_open(&run->target, p.text, &err))
@@ -246,6 +257,7 @@ bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->target_open = true;
     }
     r->encoding = run->target.name;
+    r->unicode = codes_are_unicode(&run->target);
     return true;
 }
 
@@ -319,7 +331,7 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
         items_of_lines(&run->target, o.chars, &run->items);
         asked.assign(0x10000, false);
         for (const S_ITEM &item : run->items)
-            if (item.ok && item.code <= 0xFFFF)
+            if (item.ok && item.nbytes == (single ? 1 : 2))
                 asked[item.code] = true;
     }
     unsigned long lo = 0, hi = single ? 0xFF : 0xFFFF;
@@ -362,8 +374,8 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             std::string line;
             if (!item.ok)
                 line = item.label + " " + item.error;
-            else if (single ? item.code > 0xFF : item.code < 0x100 || item.code > 0xFFFF)
-                line = item.label + " is code " + code_text(item.code <= 0xFF, item.code) + " in " + r->encoding +
+            else if (item.nbytes != (single ? 1 : 2))
+                line = item.label + " is code " + code_text(item.nbytes == 1, item.code) + " in " + r->encoding +
                        (single ? ", not a single-byte code" : ", not a double-byte code");
             else if (o.codes_given && (item.code < o.first || item.code > o.last))
                 line = code_name(item.code, single, item.utf8) + ", is outside --codes " + code_text(single, o.first) +
@@ -543,7 +555,11 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     bool single = run.single;
     S_FONT_BUILDER &font = r->font;
+    // FONTX files pad their names with spaces, and firmware may show all 8.
+    // A font that fontx export wrote has its name up to its first NUL as
+    // its family: padded with NULs, it comes back as it was.
     font.name = o.name.empty() ? name_of_family(run.source.family) : o.name;
+    font.name.resize(NAME_LEN, o.name.empty() && run.exported ? '\0' : ' ');
     font.width = run.width;
     font.height = run.height;
     font.code_type = single ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;

@@ -36,6 +36,7 @@ struct S_IMPORT {
     bool usage = false;                 // the last message is a usage error
     std::vector<std::string> messages;  // for standard error, in order, each one line
     std::string encoding;               // the encoding of the font's codes
+    bool unicode = false;               // whether those are Unicode's (UCS-2BE, UTF-16BE)
     S_FONT_BUILDER font;
 };
 

@@ -166,7 +166,7 @@ int verb_import(int argc, char *argv[])
     // the lowest Shift_JIS code; one made in Unicode of higher codes alone
     // would be read back in CP932 without a word.
     if (r.font.code_type == CODE_TYPE_DOUBLE && !r.font.codes.empty() && r.font.codes.front() >= 0x8140 &&
-        r.encoding.compare(0, 5, "UCS-2") == 0)
+        r.unicode)
         say(out_name, "its codes are all 0x8140 or above, so fontx reads them in CP932 unless --encoding " +
                           r.encoding + " is given");
     return r.status;
