@@ -77,6 +77,8 @@ const std::string GLYPH_A = bytes({0, 0, 0, 0, 0, 0x70, 0x50, 0});
 const std::string GLYPH_B = bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
 const std::string GLYPH_C = bytes({0x03, 0, 0, 0, 0, 0, 0, 0});
 const std::string THREE = GLYPH_A + GLYPH_B + GLYPH_C;
+// A glyph of one row, 8 dots wide, on the baseline.
+const std::string LINE = bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
 
 // JIS X 0208: 〜 (WAVE DASH, 2141), あ (2422), 亜 (3021).
 const std::string JIS_BDF = bdf("JISX0208.1983", "0", three(0x2141, 0x2422, 0x3021));
@@ -111,6 +113,17 @@ std::string runs_bdf()
     return bdf("ISO10646", "1", glyphs);
 }
 
+// Glyphs at the edges of the C0 and C1 controls and DEL, and beside
+// them: U+0000, where a source keeps its default glyph, 001F, A, 007F,
+// 009F, U+00A0.
+std::string controls_bdf()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned cp : {0x00u, 0x1Fu, 0x41u, 0x7Fu, 0x9Fu, 0xA0u})
+        glyphs.push_back({cp, 8, 8, 1, 0, 0, {"FF"}});
+    return bdf("ISO10646", "1", glyphs);
+}
+
 std::map<std::string, std::string> fixtures()
 {
     return {
@@ -120,6 +133,7 @@ std::map<std::string, std::string> fixtures()
         {"cyrillic.bdf", CYRILLIC_BDF},
         {"unicode.bdf", UNICODE_BDF},
         {"runs.bdf", runs_bdf()},
+        {"controls.bdf", controls_bdf()},
         {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
         {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
@@ -202,16 +216,40 @@ std::vector<Case> cases()
         {"JisToEucJp", {"import", "--encoding=EUC-JP", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0xA1C1, 0xA1C1}, {0xA4A2, 0xA4A2}, {0xB0A1, 0xB0A1}}, THREE),
          "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0xA4A2\n", 0},
-        // ISO8859-5 into CP932 through iconv; kept as its own codes in a
-        // single-byte font of its own charset, the default there.
-        {"CyrillicToCp932", {"import", "cyrillic.bdf", "-"},
+        // ISO8859-5, a single-byte charset, kept as its own codes in a
+        // single-byte font of its own charset by default, which is said;
+        // --double-byte takes it into CP932 through iconv.
+        {"CyrillicByDefault", {"import", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
+         "ISO-8859-5\n",
+         0},
+        {"CyrillicToCp932", {"import", "--double-byte", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x8440, 0x8441}, {0x8470, 0x8470}}, THREE),
          "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
          "0x8441\n",
          0},
         {"CyrillicSingleByte", {"import", "--single-byte", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
+         "ISO-8859-5\n",
+         0},
+        // An encoding named is read alike: nothing said. One of no single
+        // bytes gives nothing, and the way to a double-byte font.
+        {"CyrillicToKoi8ByDefault", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         0},
+        {"CyrillicToUnicodeByDefault", {"import", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"}, "",
+         "fontx import: cyrillic.bdf: nothing to import: no code 00-FF of UCS-2BE has a glyph there; --double-byte "
+         "makes a double-byte font of it\n",
+         1},
+        {"CyrillicToUnicode", {"import", "--double-byte", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0410, 0x0411}, {0x0430, 0x0430}}, THREE),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
+         "0x0411\n",
          0},
         {"CyrillicToKoi8", {"import", "--single-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
@@ -236,7 +274,10 @@ std::vector<Case> cases()
         // at 5C and 7E.
         {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n", 0},
+         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
+         "SHIFT_JIS\n",
+         0},
         // A glyph of a size but no BITMAP lines is blank.
         {"NoBitmap", {"import", "nobitmap.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
@@ -336,10 +377,24 @@ std::vector<Case> cases()
          "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
          "fontx import: jis.bdf: nothing to import: none of the characters asked for has a glyph\n",
          1},
-        {"NothingDoubleByte", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"}, "",
+        {"NothingDoubleByte", {"import", "--double-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"}, "",
          "fontx import: cyrillic.bdf: nothing to import: no double-byte code of KOI8-R has a glyph there; it is a "
          "single-byte font, which --single-byte imports\n",
          1},
+
+        // A double-byte font leaves the controls out unless --codes or
+        // --chars asks for them; a single-byte one keeps every byte.
+        {"ControlsLeftOut", {"import", "--encoding", "UCS-2BE", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0041, 0x0041}, {0x00A0, 0x00A0}}, LINE + LINE), "", 0},
+        {"ControlsInCodes", {"import", "--encoding", "UCS-2BE", "--codes", "0000-00FF", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0000, 0x0000}, {0x001F, 0x001F}, {0x0041, 0x0041}, {0x007F, 0x007F}, {0x009F, 0x00A0}},
+              LINE + LINE + LINE + LINE + LINE + LINE),
+         "", 0},
+        {"ControlsInChars", {"import", "--encoding", "UCS-2BE", "--chars", "\x7F", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x007F, 0x007F}}, LINE), "", 0},
+        {"ControlsSingleByte", {"import", "--single-byte", "--encoding", "ISO-8859-1", "controls.bdf", "-"},
+         single("Tiny", {{0x00, LINE}, {0x1F, LINE}, {0x41, LINE}, {0x7F, LINE}, {0x9F, LINE}, {0xA0, LINE}}), "",
+         0},
 
         // More than 255 runs of codes: merged at the smallest gaps, by the
         // one writer, which says what it cost.
@@ -424,6 +479,8 @@ std::vector<Case> cases()
          "fontx import: --chars wants text\n" + USAGE, 2},
         {"BothFromStandardInput", {"import", "--chars-from", "-", "-", "-"}, "",
          "fontx import: SOURCE and --chars-from cannot both be standard input\n" + USAGE, 2},
+        {"SingleAndDoubleByte", {"import", "--single-byte", "--double-byte", "jis.bdf", "-"}, "",
+         "fontx import: --single-byte and --double-byte cannot both be given\n" + USAGE, 2},
         {"UnknownOption", {"import", "--scale", "2", "jis.bdf", "-"}, "",
          "fontx import: unknown option '--scale'\n" + USAGE, 2},
 
@@ -543,20 +600,21 @@ TEST(ImportDebian, AScalableFontWantsASize)
                          ": a scalable font: --size PX gives the pixel size to draw it at\n" + USAGE);
 }
 
-// A .pcf.gz, read through FreeType's gzip: its ISO8859-5 codes kept in a
-// single-byte font of its own charset.
+// A .pcf.gz, uncompressed first: its ISO8859-5 codes kept in a
+// single-byte font of its own charset, by default.
 TEST(ImportDebian, PcfGzInItsOwnCharset)
 {
     if (!have(PCF_CYRILLIC))
         GTEST_SKIP() << PCF_CYRILLIC << " is missing (Debian: xfonts-base)";
-    Result r = fontx({"import", "--single-byte", PCF_CYRILLIC, "-"});
+    Result r = fontx({"import", PCF_CYRILLIC, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with "
+                     "--encoding ISO-8859-5\n");
     EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed   \x06\x0A\x00", 17));
     // А (B0): ..#... .#.#.. #...#. #...#. #####. #...#. #...#.
     EXPECT_EQ(glyph_of(r.out, 0xB0), bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00}));
     // The same glyph at its CP932 code, through iconv.
-    r = fontx({"import", "--chars", "А", PCF_CYRILLIC, "-"});
+    r = fontx({"import", "--double-byte", "--chars", "А", PCF_CYRILLIC, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, font("Fixed", 6, 10, {{0x8440, 0x8440}},
                           bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00})));

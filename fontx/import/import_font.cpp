@@ -235,21 +235,27 @@ bool codes_are_unicode(S_CODEC *c)
 }
 
 // The font's code type and encoding: those given, else those a font that
-// fontx export wrote says, so that it comes back as it was; else CP932,
-// or for a single-byte font the source's own single-byte charset.
+// fontx export wrote says, so that it comes back as it was; else a
+// single-byte font of a source whose charset is single-byte, in that
+// charset, and a double-byte one in CP932.
 bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
     std::string err;
     S_SOURCE_PROPERTY p;
+    run->known = run->source.charset_named && charset_of(run->source.registry, run->source.encoding, &run->charset);
     run->exported = source_property(run->source, "FONTX_CODE_TYPE", &p);
-    if (!run->single && run->exported && (p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0"))
-        run->single = true;
+    if (o.single_byte || o.double_byte)
+        run->single = o.single_byte;
+    else if (run->exported)
+        run->single = p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0";
+    else
+        run->single = run->known && run->charset.single_byte;
+    bool chosen = !run->target_open;
     if (!run->target_open && source_property(run->source, "FONTX_ENCODING", &p) && !p.number && !p.text.empty()) {
         if (!codec_open(&run->target, p.text, &err))
             return refuse(r, 2, o.source + ": " + err + " (--encoding names another)");
         run->target_open = true;
     }
-    run->known = run->source.charset_named && charset_of(run->source.registry, run->source.encoding, &run->charset);
     if (!run->target_open) {
         std::string name = run->single && run->known && run->charset.single_byte ? run->charset.iconv : "CP932";
         if (!codec_open(&run->target, name, &err))
@@ -258,6 +264,9 @@ bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
     }
     r->encoding = run->target.name;
     r->unicode = codes_are_unicode(&run->target);
+    S_CODEC cp932;
+    r->read_with_encoding = run->single && chosen && codec_open(&cp932, "CP932", &err) &&
+                            !same_single_bytes(&run->target, &cp932);
     return true;
 }
 
@@ -321,6 +330,15 @@ bool source_code(S_RUN *run, unsigned long code, const std::string &utf8, unsign
     return false;
 }
 
+// Whether the one character utf8 is a C0 or C1 control or DEL.
+bool is_control(const std::string &utf8)
+{
+    if (utf8.empty())
+        return false;
+    unsigned long cp = code_point_of(utf8);
+    return cp <= 0x1F || (cp >= 0x7F && cp <= 0x9F);
+}
+
 // Every code of the font's kind, of those asked for, that the target
 // decodes to one character, whose glyph the source has.
 void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
@@ -334,6 +352,9 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
             if (item.ok && item.nbytes == (single ? 1 : 2))
                 asked[item.code] = true;
     }
+    // A double-byte font holds no control codes unless they are asked
+    // for: a Unicode source has its default glyph at U+0000.
+    bool named = o.codes_given || o.chars_given;
     unsigned long lo = 0, hi = single ? 0xFF : 0xFFFF;
     if (o.codes_given) {
         lo = std::max<unsigned long>(lo, o.first);
@@ -344,6 +365,8 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
             continue;
         char b[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
         std::string utf8 = single ? char_of_bytes(&run->target, b + 1, 1) : char_of_bytes(&run->target, b, 2);
+        if (!single && !named && is_control(utf8))
+            continue;
         // A single-byte charset read as itself keeps its byte codes,
         // characters or not.
         if (utf8.empty() && !(single && run->lookup == BY_CODE))
@@ -398,6 +421,8 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
         why += " has a glyph there";
         if (!single && run.known && run.charset.single_byte)
             why += "; it is a single-byte font, which --single-byte imports";
+        if (single && !o.single_byte)
+            why += "; --double-byte makes a double-byte font of it";
     }
     return refuse(r, 1, src + ": nothing to import: " + why);
 }
@@ -594,7 +619,6 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
 {
     *r = S_IMPORT();
     S_RUN run;
-    run.single = o.single_byte;
 
     // The encoding named, then the source at the size that gives the cell
     // its rows.

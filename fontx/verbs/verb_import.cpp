@@ -18,10 +18,12 @@ const char *const HELP =
     "standard output.\n\n"
     "  --size PX           the pixel size: needed for a scalable font; for a\n"
     "                      bitmap font of several strikes, the strike's height\n"
-    "  --single-byte       a single-byte font (code type 0), codes 00-FF\n"
+    "  --single-byte       a single-byte font (code type 0), codes 00-FF: the\n"
+    "                      default for a source of a single-byte charset\n"
+    "  --double-byte       a double-byte font (code type 1) all the same\n"
     "  --encoding NAME     the encoding of the font's codes (default CP932, or\n"
-    "                      for --single-byte the source's own charset); UCS-2BE\n"
-    "                      gives a Unicode-coded font\n"
+    "                      for a single-byte font the source's own charset);\n"
+    "                      UCS-2BE gives a Unicode-coded font\n"
     "  --chars TEXT        only the codes of these characters\n"
     "  --chars-from FILE   only the codes of the characters in FILE (UTF-8)\n"
     "  --codes FIRST-LAST  only these codes, in hexadecimal (8140-84BE)\n"
@@ -88,7 +90,10 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
     }
     if (v.given.find('e') != std::string::npos)
         o->encoding = v.encoding;
+    if (v.single_byte && v.double_byte)
+        return usage_error("--single-byte and --double-byte cannot both be given");
     o->single_byte = v.single_byte;
+    o->double_byte = v.double_byte;
     o->source = v.operands[0];
     *out = v.operands[1];
     if (o->source == "-" && *chars_from == "-")
@@ -169,5 +174,9 @@ int verb_import(int argc, char *argv[])
         r.unicode)
         say(out_name, "its codes are all 0x8140 or above, so fontx reads them in CP932 unless --encoding " +
                           r.encoding + " is given");
+    // fontx reads a single-byte font in CP932; one in the source's own
+    // charset wants its name.
+    if (r.read_with_encoding)
+        say(out_name, "a single-byte font, its codes in " + r.encoding + ": read it with --encoding " + r.encoding);
     return r.status;
 }

@@ -153,8 +153,8 @@ int parse_verb_args(int argc, char *argv[], const char *options, int min_operand
             a->given += 'C';
             continue;
         }
-        if (arg == "--single-byte" && std::strchr(options, 'b') != nullptr) {
-            a->single_byte = true;
+        if ((arg == "--single-byte" || arg == "--double-byte") && std::strchr(options, 'b') != nullptr) {
+            (arg == "--single-byte" ? a->single_byte : a->double_byte) = true;
             a->given += 'b';
             continue;
         }

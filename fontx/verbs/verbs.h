@@ -55,6 +55,7 @@ struct S_VERB_ARGS {
     // fontx import's, each as typed.
     std::string size;               // --size PX
     bool single_byte = false;       // --single-byte
+    bool double_byte = false;       // --double-byte, with 'b' too
     std::string width, height;      // --width W, --height H
 };
 
@@ -64,7 +65,7 @@ struct S_VERB_ARGS {
 // 'F', --ascent A where 'A', --name ID where 'n', --text TEXT where 't',
 // --wrap DOTS where 'w', --size PX where 'z', --width W where 'W',
 // --height H where 'H' (each also as --NAME=VALUE), -o OUT where 'o',
-// --compact where 'C', --single-byte where 'b'; --help and -h always; --
+// --compact where 'C', --single-byte and --double-byte where 'b'; --help and -h always; --
 // ends the options. An option given again keeps its last value in its
 // field; values has them all. Wants min_operands to max_operands operands.
 // Returns -1 to go on; else the status to exit with, 0 after --help, 2
