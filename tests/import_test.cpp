@@ -589,6 +589,19 @@ TEST(ImportDebian, MisakiAt8PixelsIsExact)
     EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
 }
 
+// A TrueType file cut short: FreeType leaves out the tables past its end
+// and would draw blank glyphs. No file, status 1.
+TEST(ImportDebian, ACutTrueTypeFontIsRefused)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    ASSERT_TRUE(write_file(dir + "/cut.ttf", read_file(MISAKI).substr(0, 200000)));
+    Result r = fontx({"import", "--size", "8", "cut.ttf", "new.fnt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.compare(0, 43, "fontx import: cut.ttf: cut short or broken:"), 0) << r.err;
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
+}
+
 TEST(ImportDebian, AScalableFontWantsASize)
 {
     if (!have(MISAKI))

@@ -6,8 +6,10 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_BITMAP_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstring>
 
 struct S_FREETYPE {
     FT_Library library = nullptr;
@@ -71,6 +73,27 @@ bool gunzip(const unsigned char *bytes, std::size_t size, std::size_t max, std::
     inflateEnd(&z);
     out->resize(done);
     return status == Z_STREAM_END;
+}
+
+// The tables an SFNT font's directory lists (TrueType, OpenType, OTB, the
+// first face of a collection); 0 for bytes of another kind.
+unsigned long sfnt_tables_listed(const unsigned char *bytes, std::size_t size)
+{
+    auto be = [bytes](std::size_t at, int n) {
+        unsigned long v = 0;
+        for (int i = 0; i < n; i++)
+            v = v << 8 | bytes[at + i];
+        return v;
+    };
+    if (size < 12)
+        return 0;
+    std::size_t dir = 0;
+    if (std::memcmp(bytes, "ttcf", 4) == 0 && size >= 16)
+        dir = be(12, 4);
+    else if (std::memcmp(bytes, "\0\1\0\0", 4) != 0 && std::memcmp(bytes, "true", 4) != 0 &&
+             std::memcmp(bytes, "OTTO", 4) != 0)
+        return 0;
+    return dir <= size - 6 ? be(dir + 4, 2) : 0;
 }
 
 // 26.6 fixed point to whole pixels, halves away from zero.
@@ -147,6 +170,16 @@ bool source_open(const unsigned char *bytes, std::size_t size, std::size_t max, 
         return false;
     }
     FT_Face face = ft->face;
+    // FreeType leaves out the tables of an SFNT font that run past the end
+    // of its bytes and draws the glyphs they held blank: a file cut short
+    // would make a font of blank glyphs.
+    FT_ULong kept = 0;
+    unsigned long listed = sfnt_tables_listed(bytes, size);
+    if (FT_IS_SFNT(face) && FT_Sfnt_Table_Info(face, 0, nullptr, &kept) == 0 && kept < listed) {
+        *err = name + ": cut short or broken: " + std::to_string(listed - kept) + " of its " + std::to_string(listed) +
+               " tables run past the end of the file";
+        return false;
+    }
     source->scalable = FT_IS_SCALABLE(face);
     for (int i = 0; i < face->num_fixed_sizes; i++)
         source->strikes.push_back(face->available_sizes[i].height);

@@ -511,9 +511,9 @@ bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
     return true;
 }
 
-// The glyphs the source could not draw are left out, in one line; a
-// refusal where that is all of them.
-bool leave_out_undrawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
+// A glyph the source cannot draw is an error, the first of them named:
+// a font with a glyph left blank would be wrong without a word.
+bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     long failed = 0;
     const S_ENTRY *first = nullptr;
@@ -522,14 +522,9 @@ bool leave_out_undrawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             first = &x;
     if (failed == 0)
         return true;
-    const char *reader = run.source.reader;
-    r->messages.push_back(o.source + ": " + counted(failed, "glyph", "glyphs") + " that " + reader +
-                          " cannot draw, left " + (run.single ? "blank" : "out") + "; the first: " +
-                          code_name(first->code, run.single, first->utf8) + ": " + run.drawn[run.slot[first->glyph]].error);
-    r->status = 1;
-    if (failed == static_cast<long>(run.entries.size()))
-        return refuse(r, 1, o.source + ": nothing to import: " + reader + " draws none of its glyphs");
-    return true;
+    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + counted(failed, "glyph", "glyphs") +
+                            "; the first: " + code_name(first->code, run.single, first->utf8) + ": " +
+                            run.drawn[run.slot[first->glyph]].error);
 }
 
 // The cell's width: the widest advance, or --width.
@@ -631,7 +626,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     if (!say_unheld(o, run, r))
         return;
     // The glyphs drawn, and the cell's width.
-    if (!draw_entries(o, &run, r) || !leave_out_undrawn(o, run, r) || !cell_width(o, &run, r))
+    if (!draw_entries(o, &run, r) || !all_drawn(o, run, r) || !cell_width(o, &run, r))
         return;
     fill_font(o, run, r);
 }
