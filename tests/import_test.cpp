@@ -124,6 +124,15 @@ std::string controls_bdf()
     return bdf("ISO10646", "1", glyphs);
 }
 
+// More glyphs than a font of 255 x 255 cells holds in 64 MiB: 8,300.
+std::string many_bdf()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned i = 0; i < 8300; i++)
+        glyphs.push_back({0x4E00 + i, 8, 8, 1, 0, 0, {"FF"}});
+    return bdf("ISO10646", "1", glyphs);
+}
+
 std::map<std::string, std::string> fixtures()
 {
     return {
@@ -134,6 +143,7 @@ std::map<std::string, std::string> fixtures()
         {"unicode.bdf", UNICODE_BDF},
         {"runs.bdf", runs_bdf()},
         {"controls.bdf", controls_bdf()},
+        {"many.bdf", many_bdf()},
         {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
         {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
@@ -422,6 +432,11 @@ std::vector<Case> cases()
          "fontx import: wide.bdf: a cell of 300 x 8 dots, wider than the 255 of a FONTX glyph: --width W cuts it, or "
          "a smaller --size makes it fit\n",
          1},
+        {"TooLargeACell", {"import", "--encoding", "UCS-2BE", "--width", "255", "--height", "255", "many.bdf", "-"},
+         "",
+         "fontx import: many.bdf: the font would be more than the 64 MiB that fontx reads: import a part with --chars "
+         "or --codes, or a smaller --size\n",
+         1},
         {"NoAdvance", {"import", "flat.bdf", "-"}, "",
          "fontx import: flat.bdf: its glyphs advance by no dots: --width W gives the cell its width\n", 1},
 
@@ -525,6 +540,60 @@ TEST(ImportFile, WrittenAndReadBack)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0\n1\n2\n");
     EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// A gzip file of head and then mib MiB of zeros, made without deflating
+// them all: after a full flush, each MiB of zeros deflates to the same
+// bytes, which are repeated; the trailer's CRC is combined from its parts.
+std::string gzip_of_zeros(const std::string &head, unsigned mib)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_RLE) != Z_OK)
+        return "";
+    const std::string zeros(1 << 20, '\0');
+    auto deflated = [&z](const std::string &in) {
+        std::string out;
+        char buf[1 << 16];
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, Z_FULL_FLUSH);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+        return out;
+    };
+    std::string out = deflated(head), piece = deflated(zeros);
+    bool same = deflated(zeros) == piece;
+    deflateEnd(&z);
+    if (!same)
+        return "";
+    for (unsigned i = 0; i < mib; i++)
+        out += piece;
+    out += std::string("\x03\x00", 2); // the last block, empty
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(head.data()), static_cast<uInt>(head.size()));
+    uLong zeros_crc = crc32(0, reinterpret_cast<const Bytef *>(zeros.data()), static_cast<uInt>(zeros.size()));
+    for (unsigned i = 0; i < mib; i++)
+        crc = crc32_combine(crc, zeros_crc, static_cast<z_off_t>(zeros.size()));
+    unsigned long isize = (head.size() + (static_cast<unsigned long>(mib) << 20)) & 0xFFFFFFFF;
+    for (unsigned long v : {crc, isize})
+        for (int i = 0; i < 4; i++)
+            out += static_cast<char>(v >> 8 * i & 0xFF);
+    return out;
+}
+
+// A gzip file larger than the 256 MiB that import reads, once uncompressed,
+// is refused before FreeType sees it: its own gzip has no limit.
+TEST(ImportFile, MoreThanTheLimitUncompressedIsRefused)
+{
+    std::string bomb = gzip_of_zeros(JIS_BDF, 300);
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_TRUE(write_file(dir + "/bomb.bdf.gz", bomb));
+    Result r = fontx({"import", "bomb.bdf.gz", "new.fnt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "fontx import: bomb.bdf.gz: larger than 256 MiB uncompressed\n");
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
 }
 
 /* ---- Debian's fonts ---- */
@@ -659,16 +728,16 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
-// Writes each BDF fixture, gzipped ones too, as seeds for the fuzz target:
-// a byte of options and a byte of a value (see fuzz/import_fuzz.cpp), then
-// the font.
+// Writes each BDF fixture but the largest, gzipped ones too, as seeds for
+// the fuzz target: a byte of options and a byte of a value (see
+// fuzz/import_fuzz.cpp), then the font.
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
                                       {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
     int n = 0;
     for (const auto &f : fixtures()) {
-        if (f.first.find(".bdf") == std::string::npos)
+        if (f.first.find(".bdf") == std::string::npos || f.second.size() > 100000)
             continue;
         for (const auto &head : heads) {
             std::string seed = {static_cast<char>(head[0]), static_cast<char>(head[1])};

@@ -32,13 +32,17 @@ struct S_ENTRY {
     std::string utf8; // the code's character in the target, "" for none
 };
 
-// A glyph drawn into a cell as wide as a FONTX glyph can be, ROW_MAX
-// bytes a row, the cell's rows from the top; lost tells that dots fell
-// outside it.
+// A glyph as the source drew it, at its own size, kept until the cell's
+// width is known.
 struct S_DRAWN {
     bool ok = false;
-    std::string error;
-    long advance = 0;
+    S_SOURCE_GLYPH glyph;
+};
+
+// A glyph placed in a cell as wide as a FONTX glyph can be, ROW_MAX bytes
+// a row, the cell's rows from the top; lost tells that dots fell outside
+// it.
+struct S_PLACED {
     bool lost = false;
     long right = 0; // the rightmost inked column + 1
     std::vector<unsigned char> rows;
@@ -108,7 +112,7 @@ bool open_source(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
 {
     std::string err;
     if (!source_open(bytes, size, IMPORT_SOURCE_MAX, o.source, &run->source, &err))
-        return refuse(r, 1, err);
+        return refuse(r, run->source.too_large ? 2 : 1, err);
     return true;
 }
 
@@ -431,9 +435,11 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 
 // A glyph's dots placed in a cell of height rows with its baseline ascent
 // rows from the top.
-void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_DRAWN *d)
+void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_PLACED *d)
 {
     d->rows.assign(static_cast<std::size_t>(ROW_MAX) * height, 0);
+    d->lost = false;
+    d->right = 0;
     auto put = [d, height](long cx, long cy) {
         if (cy < 0 || cy >= height || cx < 0 || cx >= DOTS_MAX) {
             d->lost = true;
@@ -479,13 +485,21 @@ bool too_large(const S_RUN &run, long width)
     return glyphs * row_bytes(static_cast<int>(std::min(std::max(width, 1L), 255L))) * run.height > FONTX_MAX_FILE;
 }
 
+bool refuse_too_large(const S_IMPORT_OPTIONS &o, S_IMPORT *r)
+{
+    return refuse(r, 1, o.source + ": the font would be more than the " + std::to_string(FONTX_MAX_FILE >> 20) +
+                            " MiB that fontx reads: import a part with --chars or --codes, or a smaller --size");
+}
+
 // Each glyph drawn once, however many codes share it. The file's size is
-// known to be too large once its glyphs at the widest advance so far would
-// be: said then, before more memory goes to drawing.
+// known to be too large before anything is drawn where --width gives the
+// cell, else once its glyphs at the widest advance so far would be: said
+// then, before more memory goes to drawing.
 bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
+    if (o.width > 0 && too_large(*run, o.width))
+        return refuse_too_large(o, r);
     run->slot.assign(static_cast<std::size_t>(run->source.glyph_count), -1);
-    S_SOURCE_GLYPH glyph;
     for (const S_ENTRY &x : run->entries) {
         if (x.glyph >= run->slot.size())
             run->slot.resize(x.glyph + 1, -1);
@@ -494,20 +508,13 @@ bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->slot[x.glyph] = static_cast<int>(run->drawn.size());
         run->drawn.emplace_back();
         S_DRAWN &d = run->drawn.back();
-        d.ok = source_draw(&run->source, x.glyph, &glyph);
-        d.error = glyph.error;
-        d.advance = glyph.advance;
-        if (d.ok)
-            place_glyph(glyph, run->height, run->ascent, &d);
-        if (d.advance > run->widest) {
-            run->widest = d.advance;
+        d.ok = source_draw(&run->source, x.glyph, &d.glyph);
+        if (d.glyph.advance > run->widest) {
+            run->widest = d.glyph.advance;
             if (o.width == 0 && too_large(*run, run->widest))
-                break;
+                return refuse_too_large(o, r);
         }
     }
-    if (too_large(*run, o.width > 0 ? o.width : run->widest))
-        return refuse(r, 1, o.source + ": the font would be more than the " + std::to_string(FONTX_MAX_FILE >> 20) +
-                                " MiB that fontx reads: import a part with --chars or --codes, or a smaller --size");
     return true;
 }
 
@@ -524,7 +531,7 @@ bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
         return true;
     return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + counted(failed, "glyph", "glyphs") +
                             "; the first: " + code_name(first->code, run.single, first->utf8) + ": " +
-                            run.drawn[run.slot[first->glyph]].error);
+                            run.drawn[run.slot[first->glyph]].glyph.error);
 }
 
 // The cell's width: the widest advance, or --width.
@@ -548,7 +555,7 @@ bool cell_width(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 
 // The glyph's rows cut to width dots, into glyph (row_bytes(width) bytes a
 // row); whether any ink lay beyond the width.
-bool cut_glyph(const S_DRAWN &d, int width, int height, unsigned char *glyph)
+bool cut_glyph(const S_PLACED &d, int width, int height, unsigned char *glyph)
 {
     int bytes = row_bytes(width);
     unsigned char keep = static_cast<unsigned char>(0xFF << (bytes * 8 - width));
@@ -585,16 +592,15 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     font.code_type = single ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
     std::size_t glyph_bytes = builder_glyph_bytes(font);
     std::vector<unsigned char> glyph(glyph_bytes);
+    S_PLACED placed;
     if (single)
         font.glyphs.assign(256 * glyph_bytes, '\0');
     long lost = 0;
     const S_ENTRY *first_lost = nullptr;
     for (const S_ENTRY &x : run.entries) {
-        const S_DRAWN &d = run.drawn[run.slot[x.glyph]];
-        if (!d.ok)
-            continue;
-        bool cut = cut_glyph(d, run.width, run.height, glyph.data());
-        if ((d.lost || cut) && lost++ == 0)
+        place_glyph(run.drawn[run.slot[x.glyph]].glyph, run.height, run.ascent, &placed);
+        bool cut = cut_glyph(placed, run.width, run.height, glyph.data());
+        if ((placed.lost || cut) && lost++ == 0)
             first_lost = &x;
         if (single)
             std::memcpy(&font.glyphs[x.code * glyph_bytes], glyph.data(), glyph_bytes);
