@@ -728,15 +728,38 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
-// Writes each BDF fixture but the largest, gzipped ones too, as seeds for
-// the fuzz target: a byte of options and a byte of a value (see
+// Writes each BDF fixture but the largest, gzipped ones too, and the BDFs
+// that fontx export writes of a single-byte and a double-byte font, as
+// seeds for the fuzz target: a byte of options and a byte of a value (see
 // fuzz/import_fuzz.cpp), then the font.
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
-                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82}};
+    std::map<std::string, std::string> sources = fixtures();
+    const struct {
+        const char *name;
+        std::string font;
+        std::vector<std::string> options;
+    } exports[] = {
+        {"export-single.bdf", single("Tiny", {{0x41, GLYPH_A}, {0xB1, GLYPH_B}}), {}},
+        {"export-cyrillic.bdf", single("Tiny", {{0xB0, GLYPH_A}, {0xD0, GLYPH_C}}), {"--encoding", "ISO-8859-5"}},
+        {"export-double.bdf", font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}, {0x889F, 0x889F}}, THREE), {}},
+    };
+    for (const auto &e : exports) {
+        std::vector<std::string> args = tool_command("FONTX_CMD", FONTX_BIN);
+        args.insert(args.end(), {"export", "--format", "bdf"});
+        args.insert(args.end(), e.options.begin(), e.options.end());
+        args.insert(args.end(), {"-", "-"});
+        Result r = run_tool(args, e.font, to, to);
+        if (r.status != 0) {
+            std::fprintf(stderr, "fontx export of %s: %s", e.name, r.err.c_str());
+            return 1;
+        }
+        sources[e.name] = r.out;
+    }
     int n = 0;
-    for (const auto &f : fixtures()) {
+    for (const auto &f : sources) {
         if (f.first.find(".bdf") == std::string::npos || f.second.size() > 100000)
             continue;
         for (const auto &head : heads) {
