@@ -143,6 +143,7 @@ std::map<std::string, std::string> fixtures()
         {"unicode.bdf", UNICODE_BDF},
         {"runs.bdf", runs_bdf()},
         {"controls.bdf", controls_bdf()},
+        {"edge.bdf", bdf("ISO10646", "1", {{0x3042, 255, 16, 1, 250, 0, {"FFFF"}}})},
         {"many.bdf", many_bdf()},
         {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
@@ -338,6 +339,18 @@ std::vector<Case> cases()
                   bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 0, 0, 0}) +
                   bytes({0x03, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
          "", 0},
+
+        // Cut inside a byte: the dots past the width are no padding bits.
+        {"WidthInsideAByte", {"import", "--width", "5", "jis.bdf", "-"},
+         font("Tiny", 5, 8, jis_sjis, GLYPH_A + bytes({0, 0, 0, 0, 0, 0xF8, 0, 0}) + std::string(8, '\0')),
+         "fontx import: jis.bdf: 2 glyphs lose dots outside the 5 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+        // Dots from column 250 on, at the right edge of the widest cell: the
+        // five inside it kept, in the last byte of their row and not the
+        // next row's first.
+        {"RightEdgeOfTheWidestCell", {"import", "edge.bdf", "-"},
+         font("Tiny", 255, 8, {{0x82A0, 0x82A0}}, std::string(5 * 32 + 31, '\0') + "\x3E" + std::string(2 * 32, '\0')),
+         "fontx import: edge.bdf: 1 glyph loses dots outside the 255 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         0},
 
         // Subsets: characters, from the command line and a file; codes.
         // A character the font will not hold gets a line and status 1.
