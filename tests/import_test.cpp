@@ -680,7 +680,37 @@ TEST(ImportDebian, ACutTrueTypeFontIsRefused)
     ASSERT_TRUE(write_file(dir + "/cut.ttf", read_file(MISAKI).substr(0, 200000)));
     Result r = fontx({"import", "--size", "8", "cut.ttf", "new.fnt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.compare(0, 43, "fontx import: cut.ttf: cut short or broken:"), 0) << r.err;
+    const std::string said = "fontx import: cut.ttf: cut short or broken: ";
+    EXPECT_EQ(r.err.substr(0, said.size()), said);
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
+}
+
+// Misaki with its outlines overwritten by 0xFF bytes, composite glyphs of
+// glyphs it has not: a glyph FreeType cannot draw is an error that names
+// the first, and no file is made.
+TEST(ImportDebian, AGlyphFreeTypeCannotDrawIsAnError)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    std::string ttf = read_file(MISAKI);
+    auto be32 = [&ttf](std::size_t at) {
+        unsigned long v = 0;
+        for (std::size_t i = at; i < at + 4; i++)
+            v = v << 8 | static_cast<unsigned char>(ttf[i]);
+        return static_cast<std::size_t>(v);
+    };
+    unsigned tables = static_cast<unsigned char>(ttf[4]) << 8 | static_cast<unsigned char>(ttf[5]);
+    for (unsigned i = 0; i < tables; i++)
+        if (ttf.compare(12 + 16 * i, 4, "glyf") == 0)
+            ttf.replace(be32(20 + 16 * i), be32(24 + 16 * i), be32(24 + 16 * i), '\xFF');
+    ASSERT_TRUE(write_file(dir + "/broken.ttf", ttf));
+    // At 16 pixels, where it has no bitmaps of its own.
+    Result r = fontx({"import", "--size", "16", "broken.ttf", "new.fnt"});
+    EXPECT_EQ(r.status, 1);
+    const std::string said = "fontx import: broken.ttf: FreeType cannot draw ";
+    EXPECT_EQ(r.err.substr(0, said.size()), said);
+    EXPECT_NE(r.err.find(" glyphs; the first: 、 (U+3001), code 0x8141: invalid composite glyph\n"), std::string::npos)
+        << r.err;
     EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
 }
 
