@@ -196,6 +196,8 @@ std::string single(const std::string &name, const std::map<unsigned, std::string
 }
 
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
+const std::string SPACE_ADDED =
+    "fontx import: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode\n";
 const std::string JIS_LOST =
     "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n";
 
@@ -293,24 +295,18 @@ std::vector<Case> cases()
         {"NoBitmap", {"import", "nobitmap.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
         // The other 94 x 94 sets through their EUC forms: 가 and 啊 at 3021.
-        // A font of Unicode codes none of which is below 0x8140 is read
-        // back in CP932 unless the encoding is named: said, status 0.
+        // A font of Unicode codes none of which is below 0x8140 would be
+        // read back in CP932: it keeps a blank space too, said, status 0.
         {"KoreanToUnicode", {"import", "--encoding", "UCS-2BE", "korean.bdf", "-"},
-         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
-         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
-         "--encoding UCS-2BE is given\n",
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
          0},
         // Whether the codes are Unicode's is what the encoding does, not
         // how its name is spelt.
         {"KoreanToUnicodeLowerCase", {"import", "--encoding", "ucs-2be", "korean.bdf", "-"},
-         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
-         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
-         "--encoding ucs-2be is given\n",
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
          0},
         {"KoreanToUtf16", {"import", "--encoding", "UTF-16BE", "korean.bdf", "-"},
-         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
-         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
-         "--encoding UTF-16BE is given\n",
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
          0},
         {"ChineseToUnicode", {"import", "--encoding", "UCS-2BE", "chinese.bdf", "-"},
          font("Tiny", 8, 8, {{0x554A, 0x554A}}, GLYPH_B), "", 0},

@@ -595,6 +595,12 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     S_PLACED placed;
     if (single)
         font.glyphs.assign(256 * glyph_bytes, '\0');
+    // fontx reads a double-byte font as Unicode by a code below 0x8140,
+    // which no Shift_JIS code is: a Unicode font of higher codes alone
+    // keeps a blank space too.
+    r->space_added = !single && r->unicode && !run.entries.empty() && run.entries.front().code >= 0x8140;
+    if (r->space_added)
+        builder_add(&font, 0x20, glyph.data());
     long lost = 0;
     const S_ENTRY *first_lost = nullptr;
     for (const S_ENTRY &x : run.entries) {

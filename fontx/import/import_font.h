@@ -40,6 +40,8 @@ struct S_IMPORT {
     bool unicode = false;               // whether those are Unicode's (UCS-2BE, UTF-16BE)
     bool read_with_encoding = false;    // a single-byte font whose encoding, which fontx
                                         // chose, reads its bytes otherwise than CP932
+    bool space_added = false;           // code 0x0020 added, blank, so that Unicode codes
+                                        // all 0x8140 or above still read as Unicode
     S_FONT_BUILDER font;
 };
 

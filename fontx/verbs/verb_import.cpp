@@ -182,13 +182,8 @@ int verb_import(int argc, char *argv[])
     std::string cost = plan_cost(plan, builder_glyph_bytes(r.font));
     if (!cost.empty())
         say(out_name, cost);
-    // fontx reads a double-byte font as Unicode only where a code is below
-    // the lowest Shift_JIS code; one made in Unicode of higher codes alone
-    // would be read back in CP932 without a word.
-    if (r.font.code_type == CODE_TYPE_DOUBLE && !r.font.codes.empty() && r.font.codes.front() >= 0x8140 &&
-        r.unicode)
-        say(out_name, "its codes are all 0x8140 or above, so fontx reads them in CP932 unless --encoding " +
-                          r.encoding + " is given");
+    if (r.space_added)
+        say(out_name, "kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode");
     // fontx reads a single-byte font in CP932; one in the source's own
     // charset wants its name.
     if (r.read_with_encoding)
