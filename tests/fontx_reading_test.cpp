@@ -2,6 +2,7 @@
 // the layout, the block-count repair, codes and ordinals, each finding, the
 // items of find and show, the encodings and the framed drawing, on tiny
 // files made here byte by byte.
+#include "code_table.h"
 #include "encoding.h"
 #include "findings.h"
 #include "font.h"
@@ -428,11 +429,13 @@ TEST(Encoding, RunsOfCodesAgreeWithOneCodeAtATime)
         Codec c(name);
         for (auto range : {std::make_pair(0x0ul, 0x2FFul), std::make_pair(0x8100ul, 0x84FFul),
                            std::make_pair(0x3000ul, 0x30FFul), std::make_pair(0xD7F0ul, 0xE010ul)}) {
-            std::vector<std::string> faces;
-            faces_of_codes(&c.c, range.first, range.second, &faces);
-            ASSERT_EQ(faces.size(), range.second - range.first + 1);
+            std::vector<bool> wanted(0x10000, false);
             for (unsigned long code = range.first; code <= range.second; code++)
-                ASSERT_EQ(faces[code - range.first], face_of_code(&c.c, code)) << name << " " << std::hex << code;
+                wanted[code] = true;
+            S_CODE_TABLE table;
+            make_code_table(&c.c, wanted, &table);
+            for (unsigned long code = range.first; code <= range.second; code++)
+                ASSERT_EQ(table_face(table, code), face_of_code(&c.c, code)) << name << " " << std::hex << code;
         }
     }
 }

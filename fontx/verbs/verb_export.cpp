@@ -110,9 +110,9 @@ int verb_export(int argc, char *argv[])
     if (out_unreplaceable(out))
         return 1;
 
-    // The font, and its text in the format.
+    // The font, and its text in the format, written into OUT as it is made.
     S_FONT_VIEW f;
-    std::string text;
+    S_OUT_FILE file;
     if (bdf) {
         S_CODEC codec;
         if ((status = open_codec_and_font(a, &codec, &f)) != 0)
@@ -132,7 +132,8 @@ int verb_export(int argc, char *argv[])
             ascent = default_ascent(f, &codec);
         say_faults(f);
         S_BDF_NOTES notes;
-        font_to_bdf(f, &codec, ascent, &text, &notes);
+        out_open(&file, out);
+        font_to_bdf(f, &codec, ascent, out_sink, &file, &notes);
         std::string in = " in " + codec.name;
         codec_close(&codec);
         const S_LAYOUT &l = f.layout;
@@ -149,12 +150,13 @@ int verb_export(int argc, char *argv[])
         if ((status = open_font_file(font, &f)) != 0)
             return status;
         say_faults(f);
-        font_to_c(f, name, format == "h", &text);
+        out_open(&file, out);
+        font_to_c(f, name, format == "h", out_sink, &file);
     }
 
     // The file, in place only once it is whole.
     std::string err;
-    if (!write_replacing(out, text, &err))
+    if (!out_finish(&file, &err))
         return fail(out == "-" ? "standard output" : out, err);
     return 0;
 }
