@@ -10,7 +10,7 @@
 namespace {
 
 // Codes converted in one run.
-constexpr std::size_t RUN = 4096;
+constexpr std::size_t RUN = 1024;
 
 // The form of a code as char_of_code tries it: its bytes as n bytes, the
 // most significant first, with zeros before it where n is more than it needs.

@@ -246,48 +246,9 @@ bool out_finish(S_OUT_FILE *f, std::string *err)
     return true;
 }
 
-bool string_sink(const char *bytes, std::size_t n, void *text)
-{
-    static_cast<std::string *>(text)->append(bytes, n);
-    return true;
-}
-
 bool stdout_sink(const char *bytes, std::size_t n, void *)
 {
     return std::fwrite(bytes, 1, n, stdout) == n;
-}
-
-S_PIECES::S_PIECES(S_SINK to, void *c) : sink(to), context(c), bytes(new char[PIECE_BYTES]), size(PIECE_BYTES)
-{
-    at = bytes.get();
-}
-
-void S_PIECES::room(std::size_t n)
-{
-    if (static_cast<std::size_t>(at - bytes.get()) + n <= size)
-        return;
-    flush();
-    if (n > size) {
-        bytes.reset(new char[n]);
-        size = n;
-        at = bytes.get();
-    }
-}
-
-void S_PIECES::put(const char *p, std::size_t n)
-{
-    room(n);
-    std::memcpy(at, p, n);
-    at += n;
-}
-
-bool S_PIECES::flush()
-{
-    std::size_t n = at - bytes.get();
-    if (ok && n > 0)
-        ok = sink(bytes.get(), n, context);
-    at = bytes.get();
-    return ok;
 }
 
 bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)

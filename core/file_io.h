@@ -4,8 +4,9 @@
 #ifndef GLYPHPEEK_FILE_IO_H
 #define GLYPHPEEK_FILE_IO_H
 
+#include "pieces.h"
+
 #include <cstddef>
-#include <memory>
 #include <string>
 
 // A file written a piece at a time, through a temporary file of a short
@@ -46,43 +47,12 @@ bool out_write(S_OUT_FILE *f, const char *bytes, std::size_t n);
 // the sync of the folder fails, the new file is in place and err says so.
 bool out_finish(S_OUT_FILE *f, std::string *err);
 
-// Receives output in pieces as it is made; returns false to stop the
-// making (a write that failed).
-typedef bool (*S_SINK)(const char *bytes, std::size_t n, void *context);
-
-// The sink that writes to the S_OUT_FILE out_file.
+// The sink (see pieces.h) that writes to the S_OUT_FILE out_file.
 bool out_sink(const char *bytes, std::size_t n, void *out_file);
-
-// The sink that appends to the std::string text.
-bool string_sink(const char *bytes, std::size_t n, void *text);
 
 // The sink that writes to standard output's stream (context unused);
 // finish_stdout tells whether it all went out.
 bool stdout_sink(const char *bytes, std::size_t n, void *context);
-
-// The bytes a maker hands to a sink at once: large enough that writing
-// costs little a byte, small enough to stay in the processor's cache.
-constexpr std::size_t PIECE_BYTES = 128 << 10;
-
-// Output gathered into pieces of PIECE_BYTES for a sink. A maker writes at
-// at, having made room for what it writes with room(), and hands a piece
-// on with flush().
-struct S_PIECES {
-    S_SINK sink;
-    void *context;
-    std::unique_ptr<char[]> bytes; // size bytes, not zeroed: a page costs only once written
-    std::size_t size;
-    char *at;
-    bool ok = true; // false once the sink has stopped the making
-
-    S_PIECES(S_SINK to, void *c);
-    // Room for n more bytes at at, handing the piece on first where it is full.
-    void room(std::size_t n);
-    void put(const char *p, std::size_t n);
-    void put(const std::string &s) { put(s.data(), s.size()); }
-    // Hands on what is gathered; false once the sink has stopped the making.
-    bool flush();
-};
 
 // The whole of bytes written to path as out_open, out_write and
 // out_finish write it.

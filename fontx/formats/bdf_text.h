@@ -6,7 +6,7 @@
 #define GLYPHPEEK_BDF_TEXT_H
 
 #include "encoding.h"
-#include "file_io.h"
+#include "pieces.h"
 #include "font_view.h"
 
 #include <string>

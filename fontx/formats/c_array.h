@@ -4,7 +4,7 @@
 #ifndef GLYPHPEEK_C_ARRAY_H
 #define GLYPHPEEK_C_ARRAY_H
 
-#include "file_io.h"
+#include "pieces.h"
 #include "font_view.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #define GLYPHPEEK_TEXT_WRITER_H
 
 #include "encoding.h"
-#include "file_io.h"
+#include "pieces.h"
 #include "font_view.h"
 
 #include <cstddef>

@@ -40,7 +40,8 @@ int verb_list(int argc, char *argv[])
     int digits = l.single_byte ? 2 : 4;
     for (long i = 0; i < l.nblocks && n < in_file; i++) {
         unsigned first = layout_block_start(f.image(), l, i), last = layout_block_end(f.image(), l, i);
-        for (unsigned long code = first; code <= last && n < in_file; code++, n++) {
+        std::size_t offset = layout_glyph_offset(l, n);
+        for (unsigned long code = first; code <= last && n < in_file; code++, n++, offset += l.glyph_bytes) {
             std::string_view face = table_face(table, static_cast<unsigned>(code));
             out.room(64);
             char *p = std::to_chars(out.at, out.at + 20, n).ptr;
@@ -50,7 +51,7 @@ int verb_list(int argc, char *argv[])
             std::memcpy(p, face.data(), face.size());
             p += face.size();
             std::memcpy(p, "\t0x", 3);
-            p = put_hex(p + 3, layout_glyph_offset(l, n), 1, true);
+            p = put_hex(p + 3, offset, 1, true);
             *p++ = '\n';
             out.at = p;
         }
