@@ -190,7 +190,6 @@ bool out_open(S_OUT_FILE *f, const std::string &path)
     if (fd < 0) {
         // A missing folder says so plainly; otherwise the folder is at fault
         // (read-only, full), which OUT itself may not be.
-        errno = made;
         return failed(f, made == ENOENT ? std::strerror(made)
                                         : std::string("cannot make a temporary file beside it: ") + std::strerror(made));
     }
