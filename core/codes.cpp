@@ -1,5 +1,6 @@
 #include "codes.h"
 
+#include <algorithm>
 #include <cstring>
 
 int hex_value(char c)
@@ -31,13 +32,20 @@ S_HEX parse_hex(const std::string &text, unsigned long max, bool prefix_0x, unsi
 
 std::string hex_digits(unsigned long value, int digits, bool upper)
 {
+    char buf[24];
+    return std::string(buf, put_hex(buf, value, digits, upper));
+}
+
+char *put_hex(char *out, unsigned long value, int digits, bool upper)
+{
     const char *set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char buf[24], *end = buf + sizeof buf, *d = end;
-    while ((value != 0 || end - d < digits) && d > buf) {
+    int n = 1;
+    for (unsigned long rest = value >> 4; rest != 0; rest >>= 4)
+        n++;
+    n = std::max(n, std::min(digits, 24));
+    for (char *d = out + n; d > out; value >>= 4)
         *--d = set[value & 15];
-        value >>= 4;
-    }
-    return std::string(d, end);
+    return out + n;
 }
 
 const char *plural(unsigned long long n, const char *one, const char *many) { return n == 1 ? one : many; }
@@ -75,7 +83,7 @@ std::string escaped(const std::string &bytes, bool quoting)
     return out;
 }
 
-bool has_face(const std::string &utf8)
+bool has_face(std::string_view utf8)
 {
     if (utf8.empty())
         return false;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // What parse_hex found.
 enum S_HEX {
@@ -27,6 +28,9 @@ int hex_value(char c);
 // value as digits hexadecimal digits at least (more where it needs them),
 // in upper or lower case, without a prefix.
 std::string hex_digits(unsigned long value, int digits, bool upper);
+
+// The same digits written at out, which has room for 24; returns their end.
+char *put_hex(char *out, unsigned long value, int digits, bool upper);
 
 // The one plural rule of every message: one where n is 1, else many.
 const char *plural(unsigned long long n, const char *one, const char *many);
@@ -50,7 +54,7 @@ std::string escaped(const std::string &bytes, bool quoting);
 // Whether the one UTF-8 character utf8 has a face that can stand in a line
 // of text: not a control character (C0, DEL, C1), nor a line or paragraph
 // separator, any of which would break a line or a column.
-bool has_face(const std::string &utf8);
+bool has_face(std::string_view utf8);
 
 // The eight dots of row byte b, the most significant bit first, each drawn
 // as ink or blank (ink_len and blank_len bytes), one after another at out;

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <utility>
 
-static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
-
 // The names, without '-' and '_' and in capitals, of the encodings that
 // keep a state from one character to the next, or whose byte order is the
 // machine's or a byte order mark's: a code alone has no one character in
@@ -35,11 +33,11 @@ static bool shows_state(iconv_t cd, const std::vector<std::string> &heads, const
         for (const std::string &tail : tails) {
             std::string a, b, both;
             bool incomplete;
-            if (!convert(cd, head.data(), head.size(), &a, &incomplete) ||
-                !convert(cd, tail.data(), tail.size(), &b, &incomplete))
+            if (!convert_alone(cd, head.data(), head.size(), &a, &incomplete) ||
+                !convert_alone(cd, tail.data(), tail.size(), &b, &incomplete))
                 continue;
             std::string joined = head + tail;
-            if (!convert(cd, joined.data(), joined.size(), &both, &incomplete) || both != a + b)
+            if (!convert_alone(cd, joined.data(), joined.size(), &both, &incomplete) || both != a + b)
                 return true;
         }
     return false;
@@ -113,10 +111,7 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
     return true;
 }
 
-// Converts all of in, or returns false with *incomplete telling whether
-// the bytes stopped inside their first sequence (a longer form may still
-// convert) rather than at an invalid one or after a character. The converter is left in its initial state.
-static bool convert(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete)
+bool convert_alone(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete)
 {
     // Room for any character of any encoding in UTF-8, and for longer text.
     char small[32];
@@ -163,7 +158,7 @@ std::string char_of_code(S_CODEC *c, unsigned long code)
     std::string utf8;
     for (int n = fewest; n <= 4; n++) {
         bool incomplete;
-        if (convert(c->to_utf8, bytes + 4 - n, n, &utf8, &incomplete))
+        if (convert_alone(c->to_utf8, bytes + 4 - n, n, &utf8, &incomplete))
             return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
         // Only bytes that stop inside a sequence can become one character
         // with zero bytes before them, as 41 does in UCS-4 (00 00 00 41).
@@ -182,14 +177,14 @@ std::string face_of_code(S_CODEC *c, unsigned long code)
 bool utf8_of_text(S_CODEC *c, const std::string &bytes, std::string *utf8)
 {
     bool incomplete;
-    return convert(c->to_utf8, bytes.data(), bytes.size(), utf8, &incomplete);
+    return convert_alone(c->to_utf8, bytes.data(), bytes.size(), utf8, &incomplete);
 }
 
 bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int *nbytes)
 {
     std::string bytes;
     bool incomplete;
-    if (utf8.empty() || !convert(c->from_utf8, utf8.data(), utf8.size(), &bytes, &incomplete) || bytes.empty() ||
+    if (utf8.empty() || !convert_alone(c->from_utf8, utf8.data(), utf8.size(), &bytes, &incomplete) || bytes.empty() ||
         bytes.size() > 4)
         return false;
     *code = 0;
@@ -200,18 +195,11 @@ bool code_of_char(S_CODEC *c, const std::string &utf8, unsigned long *code, int 
     return true;
 }
 
-void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces)
-{
-    faces->resize(last - first + 1);
-    for (unsigned long code = first; code <= last; code++)
-        (*faces)[code - first] = face_of_code(c, code);
-}
-
 std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n)
 {
     std::string utf8;
     bool incomplete;
-    if (n == 0 || !convert(c->to_utf8, bytes, n, &utf8, &incomplete))
+    if (n == 0 || !convert_alone(c->to_utf8, bytes, n, &utf8, &incomplete))
         return "";
     return !utf8.empty() && utf8_length(utf8, 0) == utf8.size() ? utf8 : "";
 }

@@ -54,9 +54,12 @@ std::string char_of_bytes(S_CODEC *c, const char *bytes, std::size_t n);
 // column.
 std::string face_of_code(S_CODEC *c, unsigned long code);
 
-// The faces of the codes first to last, face_of_code's for each, into
-// faces[0] to faces[last - first].
-void faces_of_codes(S_CODEC *c, unsigned long first, unsigned long last, std::vector<std::string> *faces);
+// Converts all len bytes at in through cd, as one text, into out; false
+// where they are not all characters, *incomplete then telling whether they
+// stopped inside their first sequence, with nothing converted before it (a
+// longer form of a code may still convert), rather than at an invalid one or
+// after a character. The converter is left in its initial state.
+bool convert_alone(iconv_t cd, const char *in, std::size_t len, std::string *out, bool *incomplete);
 
 // The UTF-8 of text in the encoding, several characters at once; false
 // where the bytes are not all characters of it.

@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool write_all(int fd, const std::string &bytes)
+bool write_all(int fd, const std::string &bytes) { return write_all(fd, bytes.data(), bytes.size()); }
+
+bool write_all(int fd, const char *bytes, std::size_t size)
 {
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    for (std::size_t done = 0; done < size;) {
+        ssize_t n = write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -73,47 +76,122 @@ std::string unreplaceable(const std::string &path)
     return path != "-" && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? not_replaceable(st.st_mode) : "";
 }
 
-bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
+// The temporary file a signal removes, one at a time: a path in a buffer of
+// its own, which a signal handler may read.
+static char signal_temp[4096];
+static volatile sig_atomic_t signal_temp_set = 0;
+static const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Removes the temporary file, then ends the program by the same signal, as
+// it would have ended without the handler.
+static void remove_temp_and_die(int sig)
 {
+    if (signal_temp_set)
+        unlink(signal_temp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// The signals that would end the program remove the temporary file first;
+// a signal ignored (as under nohup) stays ignored.
+static void catch_ending_signals()
+{
+    for (int sig : ENDING_SIGNALS) {
+        struct sigaction old, sa = {};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN || old.sa_handler == remove_temp_and_die)
+            continue;
+        sa.sa_handler = remove_temp_and_die;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// Blocks, or unblocks, the ending signals around the making of the
+// temporary file and the taking of its name.
+static void block_ending_signals(bool block, sigset_t *saved)
+{
+    if (block) {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : ENDING_SIGNALS)
+            sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, saved);
+    } else {
+        sigprocmask(SIG_SETMASK, saved, nullptr);
+    }
+}
+
+// Removes the temporary file, if any, and forgets it.
+static void remove_temp(S_OUT_FILE *f)
+{
+    if (!f->temp.empty() && f->fd >= 0)
+        close(f->fd);
+    f->fd = -1;
+    if (!f->temp.empty()) {
+        unlink(f->temp.c_str());
+        signal_temp_set = 0;
+        f->temp.clear();
+    }
+}
+
+// Keeps the first failure, with errno's reason unless why is given.
+static bool failed(S_OUT_FILE *f, const std::string &why = "")
+{
+    if (f->err.empty())
+        f->err = why.empty() ? std::strerror(errno) : why;
+    remove_temp(f);
+    return false;
+}
+
+S_OUT_FILE::~S_OUT_FILE() { remove_temp(this); }
+
+bool out_open(S_OUT_FILE *f, const std::string &path)
+{
+    f->err.clear();
     if (path == "-") {
         std::fflush(stdout);
-        if (!write_all(1, bytes)) {
-            *err = std::strerror(errno);
-            return false;
-        }
+        f->fd = 1;
         return true;
     }
     // Through a symbolic link, what it points to is replaced, not the link;
     // a device, a pipe or a folder is never replaced by a file.
-    std::string target = path;
+    f->target = path;
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char *real = realpath(path.c_str(), nullptr);
-        if (real == nullptr) {
-            *err = "a symbolic link to nothing";
-            return false;
-        }
-        target = real;
+        if (real == nullptr)
+            return failed(f, "a symbolic link to nothing");
+        f->target = real;
         std::free(real);
     }
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        *err = not_replaceable(st.st_mode);
-        return false;
-    }
+    bool exists = stat(f->target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return failed(f, not_replaceable(st.st_mode));
 
     // A short name of its own in the same folder, which a rename can move
     // into place: OUT's name and a suffix would not fit where OUT's own
     // name is near the longest a folder takes.
-    std::string folder = folder_of(target);
-    std::string temp = (folder == "/" ? "" : folder) + "/.fontx-XXXXXX";
+    f->folder = folder_of(f->target);
+    std::string temp = (f->folder == "/" ? "" : f->folder) + "/.fontx-XXXXXX";
+    catch_ending_signals();
+    sigset_t saved;
+    block_ending_signals(true, &saved);
     int fd = mkstemp(&temp[0]);
+    int made = errno;
+    if (fd >= 0) {
+        f->fd = fd;
+        f->temp = temp;
+        if (temp.size() < sizeof signal_temp) {
+            std::memcpy(signal_temp, temp.c_str(), temp.size() + 1);
+            signal_temp_set = 1;
+        }
+    }
+    block_ending_signals(false, &saved);
     if (fd < 0) {
         // A missing folder says so plainly; otherwise the folder is at fault
         // (read-only, full), which OUT itself may not be.
-        *err = errno == ENOENT ? std::strerror(errno)
-                               : std::string("cannot make a temporary file beside it: ") + std::strerror(errno);
-        return false;
+        return failed(f, made == ENOENT ? std::strerror(made)
+                                        : std::string("cannot make a temporary file beside it: ") + std::strerror(made));
     }
     // A file replaced keeps its mode; a new one gets the usual mode, as the
     // shell's > would give it.
@@ -123,27 +201,61 @@ bool write_replacing(const std::string &path, const std::string &bytes, std::str
     // The owner first: a change of owner clears the set-user-ID bit.
     if (exists)
         keep_owner(fd, st);
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
-    int saved = errno;
-    if (close(fd) != 0 && ok) {
-        // Some file systems (NFS) report a failed write only here.
-        saved = errno;
-        ok = false;
+    return fchmod(fd, mode) == 0 || failed(f);
+}
+
+bool out_write(S_OUT_FILE *f, const char *bytes, std::size_t n)
+{
+    if (f->fd < 0)
+        return false;
+    return write_all(f->fd, bytes, n) || failed(f);
+}
+
+bool out_sink(const char *bytes, std::size_t n, void *out_file)
+{
+    return out_write(static_cast<S_OUT_FILE *>(out_file), bytes, n);
+}
+
+bool out_finish(S_OUT_FILE *f, std::string *err)
+{
+    if (f->fd == 1 && f->temp.empty()) {
+        f->fd = -1;
+        return true;
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        saved = errno;
-        ok = false;
+    bool ok = f->fd >= 0 && fsync(f->fd) == 0;
+    if (ok) {
+        // Some file systems (NFS) report a failed write only here.
+        int fd = f->fd;
+        f->fd = -1;
+        ok = close(fd) == 0 && std::rename(f->temp.c_str(), f->target.c_str()) == 0;
     }
     if (!ok) {
-        *err = std::strerror(saved);
-        unlink(temp.c_str());
+        if (f->fd >= 0 || f->err.empty())
+            failed(f);
+        *err = f->err;
+        remove_temp(f);
         return false;
     }
-    if (!sync_folder(folder)) {
+    signal_temp_set = 0;
+    f->temp.clear();
+    if (!sync_folder(f->folder)) {
         *err = std::string("written, but its folder could not be synced: ") + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+bool stdout_sink(const char *bytes, std::size_t n, void *)
+{
+    return std::fwrite(bytes, 1, n, stdout) == n;
+}
+
+bool write_replacing(const std::string &path, const std::string &bytes, std::string *err)
+{
+    S_OUT_FILE f;
+    out_open(&f, path);
+    out_write(&f, bytes.data(), bytes.size());
+    return out_finish(&f, err);
 }
 
 bool finish_stdout(std::string *err)

@@ -34,19 +34,28 @@ unsigned block_end(const unsigned char *image, long i)
 
 long block_glyphs(unsigned first, unsigned last) { return first <= last ? long(last) - first + 1 : 0; }
 
+bool count_fits(const unsigned char *image, std::size_t size)
+{
+    int tnum = block_count(image);
+    unsigned long long glyphs = 0; // 64 bits on any host
+    for (long i = 0; i < tnum; i++)
+        glyphs += block_glyphs(block_start(image, i), block_end(image, i));
+    return BLOCKS_OFFSET + 4ull * tnum + glyphs * (row_bytes(image[WIDTH_OFFSET]) * image[HEIGHT_OFFSET]) == size;
+}
+
 // The count that makes the file's size match its blocks exactly: tnum when
 // it does, else tnum + 256 k (k >= 1) when exactly one such count does, else
 // tnum. Entries past tnum are read only where the file holds them.
 static long repaired_count(const unsigned char *image, std::size_t size, int tnum, int glyph_bytes)
 {
+    if (BLOCKS_OFFSET + 4 * static_cast<std::size_t>(tnum) <= size && count_fits(image, size))
+        return tnum;
     long fits = -1, found = 0;
     unsigned long long glyphs = 0; // glyphs of the blocks so far: 64 bits on any host
     for (long n = 0; BLOCKS_OFFSET + 4 * static_cast<std::size_t>(n) <= size; n++) {
-        if (n % 256 == tnum) {
+        if (n % 256 == tnum && n != tnum) {
             unsigned long long table_end = BLOCKS_OFFSET + 4 * static_cast<unsigned long long>(n);
             if (table_end + glyphs * glyph_bytes == size) {
-                if (n == tnum)
-                    return tnum;
                 fits = n;
                 found++;
             }

@@ -88,6 +88,12 @@ struct S_LAYOUT {
     int glyph_bytes;           // bytes a glyph: row_size * height
 };
 
+// Whether the blocks that the count byte gives, and their glyphs, fill a
+// double-byte file of size bytes exactly, read from its header and those
+// blocks' entries alone (at most HEADER_MAX bytes): then no count is
+// repaired, and no more of the file makes the layout.
+bool count_fits(const unsigned char *image, std::size_t size);
+
 // Reads the layout of the file whose first size bytes are in image. The
 // image must hold at least max(size, HEADER_MAX) bytes, zero past the file.
 // READ_AS_GLYPHPEEK takes at most IMAGE_SIZE bytes of the file.

@@ -60,6 +60,12 @@ static void put_le16(std::string *file, unsigned v)
 
 bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, std::string *err)
 {
+    file->clear();
+    return font_file(b, string_sink, file, plan, err);
+}
+
+bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN *plan, std::string *err)
+{
     *plan = S_BLOCK_PLAN();
     if (b.width < 1 || b.width > 255 || b.height < 1 || b.height > 255) {
         *err = "glyphs of " + std::to_string(b.width) + " x " + std::to_string(b.height) +
@@ -95,35 +101,48 @@ bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, s
         return false;
     }
 
-    std::string name = b.name;
-    name.resize(NAME_LEN, '\0');
-    file->clear();
-    file->reserve(static_cast<std::size_t>(size));
-    *file = "FONTX2" + name;
-    *file += static_cast<char>(b.width);
-    *file += static_cast<char>(b.height);
-    *file += static_cast<char>(b.code_type);
+    std::string head = b.name;
+    head.resize(NAME_LEN, '\0');
+    head = "FONTX2" + head;
+    head += static_cast<char>(b.width);
+    head += static_cast<char>(b.height);
+    head += static_cast<char>(b.code_type);
     if (!single) {
-        *file += static_cast<char>(blocks->size());
+        head += static_cast<char>(blocks->size());
         for (const S_BLOCK &block : *blocks) {
-            put_le16(file, block.first);
-            put_le16(file, block.second);
+            put_le16(&head, block.first);
+            put_le16(&head, block.second);
         }
     }
+    // The glyphs as the builder holds them, and zeros for any it lacks.
+    S_PIECES out(sink, context);
+    out.put(head);
+    std::size_t written = head.size();
+    auto put_glyphs = [&](std::size_t at, std::size_t n) {
+        n = at < b.glyphs.size() ? std::min(n, b.glyphs.size() - at) : 0;
+        out.put(b.glyphs.data() + at, n);
+        written += n;
+    };
+    const std::string zeros(std::max<std::size_t>(glyph_bytes, 1 << 16), '\0');
+    auto put_zeros = [&](std::size_t n) {
+        for (std::size_t piece; n > 0; n -= piece, written += piece)
+            out.put(zeros.data(), piece = std::min(n, zeros.size()));
+    };
     if (single || b.blocks_given) {
-        file->append(b.glyphs, 0, static_cast<std::size_t>(nglyphs * glyph_bytes));
+        put_glyphs(0, static_cast<std::size_t>(nglyphs * glyph_bytes));
     } else {
         // The glyphs in code order, blank ones in the merged gaps.
         std::size_t k = 0;
         for (const S_BLOCK &block : *blocks)
             for (unsigned long code = block.first; code <= block.second; code++) {
                 if (k < b.codes.size() && b.codes[k] == code)
-                    file->append(b.glyphs, glyph_bytes * k++, glyph_bytes);
+                    put_glyphs(glyph_bytes * k++, glyph_bytes);
                 else
-                    file->append(glyph_bytes, '\0');
+                    put_zeros(glyph_bytes);
             }
     }
-    file->resize(static_cast<std::size_t>(size), '\0');
+    put_zeros(static_cast<std::size_t>(size) - written);
+    out.flush();
     return true;
 }
 

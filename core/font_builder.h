@@ -5,6 +5,7 @@
 #define GLYPHPEEK_FONT_BUILDER_H
 
 #include "font.h"
+#include "pieces.h"
 
 #include <string>
 #include <utility>
@@ -44,10 +45,14 @@ struct S_BLOCK_PLAN {
 };
 S_BLOCK_PLAN plan_blocks(const std::vector<unsigned> &codes);
 
-// The bytes of the file, and the plan of its blocks where the writer made
-// them. False with the reason in err for a font that cannot be written: a
-// width or height out of range, a name longer than 8 bytes, more than 255
-// blocks given, or a file larger than FONTX_MAX_FILE.
+// The bytes of the file, to sink in pieces (see S_PIECES), and the plan of
+// its blocks where the writer made them. False, before any byte, with the
+// reason in err for a font that cannot be written: a width or height out of
+// range, a name longer than 8 bytes, more than 255 blocks given, or a file
+// larger than FONTX_MAX_FILE. A sink that fails tells of it itself.
+bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN *plan, std::string *err);
+
+// The same, into file.
 bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, std::string *err);
 
 // What the merging of a plan cost, as one sentence, or "" where nothing was

@@ -5,14 +5,17 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 // The lowest double-byte Shift_JIS code: a lead byte of 0x81 and a trail of 0x40.
 constexpr unsigned LOWEST_SHIFT_JIS = 0x8140;
 
-// Lays out the bytes read and says what the reading made of them.
-static void take_view(S_READING reading, S_FONT_VIEW *v)
+// Lays out the bytes read, of a file of size bytes, and says what the
+// reading made of them.
+static void take_view(S_READING reading, std::size_t size, S_FONT_VIEW *v)
 {
     const unsigned char *image = v->bytes.data;
-    v->layout = take_layout(image, v->bytes.size, reading);
+    v->layout = take_layout(image, size, reading);
     const S_LAYOUT &l = v->layout;
     v->unicode_coded = false;
     v->notes.clear();
@@ -30,16 +33,43 @@ static void take_view(S_READING reading, S_FONT_VIEW *v)
                            std::to_string(l.nblocks) + " blocks fit the file exactly");
 }
 
+// The header and block table of the regular file at path, where they make
+// its layout, into the view: true with the file's size in *size, else
+// false, for the whole file to be read as any other.
+static bool read_head(const std::string &path, S_FONT_VIEW *view, std::size_t *size)
+{
+    struct stat st;
+    if (path == "-" || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<unsigned long long>(st.st_size) <= HEADER_MAX ||
+        static_cast<unsigned long long>(st.st_size) > FONTX_MAX_FILE || !bytes_alloc(&view->bytes, HEADER_MAX))
+        return false;
+    std::FILE *fp = std::fopen(path.c_str(), "rb");
+    if (fp == nullptr)
+        return false;
+    view->bytes.size = std::fread(view->bytes.data, 1, HEADER_MAX, fp);
+    std::fclose(fp);
+    *size = static_cast<std::size_t>(st.st_size);
+    const unsigned char *image = view->bytes.data;
+    return view->bytes.size == HEADER_MAX &&
+           (image[CODE_TYPE_OFFSET] == CODE_TYPE_SINGLE || count_fits(image, *size));
+}
+
 bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, std::string *err)
 {
     view->path = path;
     if (reading == READ_BY_CODE_TYPE) {
+        std::size_t size;
+        if (view->head_only && read_head(path, view, &size)) {
+            take_view(reading, size, view);
+            return true;
+        }
+        view->head_only = false;
         if (!read_whole(path, FONTX_MAX_FILE, HEADER_MAX, &view->bytes, err)) {
             if (err->compare(0, 12, "larger than ") == 0)
                 *err = "larger than the " + std::to_string(FONTX_MAX_FILE >> 20) + " MiB fontx reads";
             return false;
         }
-        take_view(reading, view);
+        take_view(reading, view->bytes.size, view);
         return true;
     }
     // glyphpeek's reading: one read of the first 1 MiB, into the image that
@@ -60,7 +90,7 @@ bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, st
         *err = std::strerror(errno != 0 ? errno : EIO);
     std::fclose(fp);
     if (read)
-        take_view(reading, view);
+        take_view(reading, view->bytes.size, view);
     return read;
 }
 
@@ -71,11 +101,12 @@ void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view
     // then reads past the buffer, where a memory checker sees it.
     std::size_t room = size < HEADER_MAX ? HEADER_MAX : size;
     view->path.clear();
+    view->head_only = false;
     if (!bytes_alloc(&view->bytes, room))
         throw std::bad_alloc();
     std::memcpy(view->bytes.data, file.data(), size);
     view->bytes.size = size;
-    take_view(reading, view);
+    take_view(reading, size, view);
 }
 
 const char *default_encoding(const S_FONT_VIEW &v) { return v.unicode_coded ? "UCS-2BE" : "CP932"; }

@@ -14,6 +14,10 @@
 
 struct S_FONT_VIEW {
     std::string path;       // as given; - for standard input (the format's reading)
+    bool head_only = false; // asked before the open, for a verb that reads no glyph:
+                            // the format's reading takes the header and the block
+                            // table alone where they make the layout (see
+                            // count_fits); false after an open that took more
     S_BYTES bytes;          // the bytes read, zero past them: at least HEADER_MAX
                             // bytes of room, IMAGE_SIZE for glyphpeek's reading
     S_LAYOUT layout;        // as the reading sees the bytes
@@ -27,7 +31,9 @@ struct S_FONT_VIEW {
 // Opens the font at path for a reading. glyphpeek's takes the path as it
 // stands and the first IMAGE_SIZE bytes of the file in one read, into the
 // view's buffer where that already has the room; the format's takes - as
-// standard input and the whole file, at most FONTX_MAX_FILE bytes. False,
+// standard input and the whole file, at most FONTX_MAX_FILE bytes, or where
+// view->head_only asks it, of a regular file only the first HEADER_MAX
+// bytes, the layout then as the whole file's size gives it. False,
 // with the reason in err, where the file cannot be opened or read; a file
 // that is not a font still opens (see font_findings).
 bool open_font(const std::string &path, S_READING reading, S_FONT_VIEW *view, std::string *err);

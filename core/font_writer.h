@@ -1,6 +1,7 @@
 // The one writer of FONTX files: the builder's bytes, laid out by
-// font_file, written through write_replacing, so that a failed write leaves
-// no file and the old one, if any, as it was.
+// font_file, written as they are laid out into a temporary file renamed into
+// place (see S_OUT_FILE), so that a failed write leaves no file and the old
+// one, if any, as it was.
 #ifndef GLYPHPEEK_FONT_WRITER_H
 #define GLYPHPEEK_FONT_WRITER_H
 

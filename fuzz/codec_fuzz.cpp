@@ -7,6 +7,7 @@
 // Input layout: a byte choosing the encoding, then the rest read twice: as
 // 16-bit big-endian codes (the first two of them also give a run of codes),
 // and as UTF-8 text.
+#include "code_table.h"
 #include "encoding.h"
 
 #include <cstdint>
@@ -60,16 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(back == code || char_of_code(c, back) == ch);
     }
 
-    // A run of codes, from the first code for as many as the second's low byte.
-    if (codes.size() >= 2) {
-        unsigned long first = codes[0], last = first + (codes[1] & 0xFF);
-        if (last > 0xFFFF)
-            last = 0xFFFF;
-        std::vector<std::string> faces;
-        faces_of_codes(c, first, last, &faces);
-        check(faces.size() == last - first + 1);
-        for (unsigned long code = first; code <= last; code++)
-            check(faces[code - first] == face_of_code(c, code));
+    // A table of the codes and, from the first code, as many after it as
+    // the second's low byte: each as the code alone.
+    if (!codes.empty()) {
+        std::vector<bool> wanted(0x10000, false);
+        for (unsigned long code : codes)
+            wanted[code] = true;
+        unsigned long first = codes[0], last = codes.size() >= 2 ? first + (codes[1] & 0xFF) : first;
+        for (unsigned long code = first; code <= last && code <= 0xFFFF; code++)
+            wanted[code] = true;
+        S_CODE_TABLE table;
+        make_code_table(c, wanted, &table);
+        for (unsigned code = 0; code <= 0xFFFF; code++)
+            if (wanted[code])
+                check(table_char(table, code) == char_of_code(c, code) && table_face(table, code) == face_of_code(c, code));
     }
 
     // The text: a character's code has a character, and in UTF-8 the code

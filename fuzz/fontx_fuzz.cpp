@@ -7,6 +7,7 @@
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then the text of the items.
+#include "code_table.h"
 #include "encoding.h"
 #include "findings.h"
 #include "font_view.h"
@@ -94,13 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             text_pixels(picture, dots, 2, &pixels);
         }
 
-        // The list's characters, for the first block's first codes.
-        if (l.nblocks > 0) {
-            unsigned first = layout_block_start(image, l, 0), last = layout_block_end(image, l, 0);
-            std::vector<std::string> faces;
-            if (first <= last)
-                faces_of_codes(&codec, first, std::min(last, first + 255), &faces);
-        }
+        // The list's characters: the font's code table.
+        S_CODE_TABLE table;
+        code_table_of_font(&codec, view, &table);
     }
     ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);
     return 0;

@@ -1,5 +1,6 @@
 // Encodings through iconv: which ones open, and the characters of codes
 // looked up one after another on one codec.
+#include "code_table.h"
 #include "encoding.h"
 
 #include <gtest/gtest.h>
@@ -161,12 +162,14 @@ TEST(CharOfCode, CodesOneAfterAnotherReadAlone)
         for (const auto &code : c.codes)
             EXPECT_EQ(char_of_code(&codec, code.first), code.second) << c.encoding << " " << std::hex << code.first;
 
-        // And in a run of codes from FEFF: the codes after it as alone.
-        std::vector<std::string> faces;
-        faces_of_codes(&codec, 0xFEFF, 0xFF21, &faces);
-        ASSERT_EQ(faces.size(), 0xFF21u - 0xFEFF + 1);
-        for (unsigned long code = 0xFEFF; code <= 0xFF21; code++)
-            EXPECT_EQ(faces[code - 0xFEFF], face_of_code(&codec, code)) << c.encoding << " " << std::hex << code;
+        // And in a table of codes from FEFF: the codes after it as alone.
+        std::vector<bool> wanted(0x10000, false);
+        for (unsigned code = 0xFEFF; code <= 0xFF21; code++)
+            wanted[code] = true;
+        S_CODE_TABLE table;
+        make_code_table(&codec, wanted, &table);
+        for (unsigned code = 0xFEFF; code <= 0xFF21; code++)
+            EXPECT_EQ(table_face(table, code), face_of_code(&codec, code)) << c.encoding << " " << std::hex << code;
     }
 }
 

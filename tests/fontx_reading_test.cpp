@@ -2,6 +2,7 @@
 // the layout, the block-count repair, codes and ordinals, each finding, the
 // items of find and show, the encodings and the framed drawing, on tiny
 // files made here byte by byte.
+#include "code_table.h"
 #include "encoding.h"
 #include "findings.h"
 #include "font.h"
@@ -9,6 +10,7 @@
 #include "glyph_frames.h"
 #include "items.h"
 #include "render_text.h"
+#include "run_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -428,11 +430,13 @@ TEST(Encoding, RunsOfCodesAgreeWithOneCodeAtATime)
         Codec c(name);
         for (auto range : {std::make_pair(0x0ul, 0x2FFul), std::make_pair(0x8100ul, 0x84FFul),
                            std::make_pair(0x3000ul, 0x30FFul), std::make_pair(0xD7F0ul, 0xE010ul)}) {
-            std::vector<std::string> faces;
-            faces_of_codes(&c.c, range.first, range.second, &faces);
-            ASSERT_EQ(faces.size(), range.second - range.first + 1);
+            std::vector<bool> wanted(0x10000, false);
             for (unsigned long code = range.first; code <= range.second; code++)
-                ASSERT_EQ(faces[code - range.first], face_of_code(&c.c, code)) << name << " " << std::hex << code;
+                wanted[code] = true;
+            S_CODE_TABLE table;
+            make_code_table(&c.c, wanted, &table);
+            for (unsigned long code = range.first; code <= range.second; code++)
+                ASSERT_EQ(table_face(table, code), face_of_code(&c.c, code)) << name << " " << std::hex << code;
         }
     }
 }
@@ -474,6 +478,54 @@ TEST(OpenFont, WholeFilesZeroPaddedAndNoneFarTooLarge)
     EXPECT_FALSE(open_font("/tmp", READ_AS_GLYPHPEEK, &v, &err));
     EXPECT_FALSE(open_font("/nonexistent/x", READ_AS_GLYPHPEEK, &v, &err));
     EXPECT_EQ(err, "No such file or directory");
+}
+
+// A reading of the header and the block table alone gives what the whole
+// file's does, and is taken only where they make the layout: not for a
+// repaired count, bytes beyond the glyphs, glyphs missing or a file no
+// longer than a header.
+TEST(OpenFont, HeadOnlyWhereTheHeadMakesTheLayout)
+{
+    std::vector<std::pair<unsigned, unsigned>> many(257, {0x8140, 0x8140});
+    struct {
+        const char *what;
+        std::string file;
+        bool head;
+    } cases[] = {
+        {"glyphs that fill the file", fontx_bytes("F", 16, 16, {{0x8140, 0x817F}}, std::string(64 * 32, 'x')), true},
+        {"codes read as Unicode", fontx_bytes("U", 16, 16, {{0x0020, 0x007E}}, std::string(95 * 32, 'x')), true},
+        {"a single-byte font", fontx_bytes("S", 8, 16, {}, std::string(256 * 16, 'x'), -1, 0), true},
+        {"a single-byte font cut short", fontx_bytes("S", 8, 16, {}, std::string(100 * 16, 'x'), -1, 0), true},
+        {"a count that overflowed", fontx_bytes("R", 8, 8, many, std::string(257 * 8, 'x'), 1), false},
+        {"bytes beyond the glyphs", fontx_bytes("B", 16, 16, {{0x8140, 0x817F}}, std::string(64 * 32 + 5, 'x')),
+         false},
+        {"glyphs missing", fontx_bytes("M", 16, 16, {{0x8140, 0x817F}}, std::string(40 * 32, 'x')), false},
+        {"a file of a header's length", fontx_bytes("H", 16, 16, {{0x8140, 0x8140}}, std::string(32, 'x')), false},
+    };
+    char path[] = "/tmp/fontx-head-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto &c : cases) {
+        ASSERT_TRUE(write_file(path, c.file));
+        S_FONT_VIEW whole, head;
+        head.head_only = true;
+        std::string err;
+        ASSERT_TRUE(open_font(path, READ_BY_CODE_TYPE, &whole, &err)) << err;
+        ASSERT_TRUE(open_font(path, READ_BY_CODE_TYPE, &head, &err)) << err;
+        EXPECT_EQ(head.head_only, c.head) << c.what;
+        EXPECT_EQ(head.bytes.size, c.head ? HEADER_MAX : c.file.size()) << c.what;
+        const S_LAYOUT &a = whole.layout, &b = head.layout;
+        EXPECT_TRUE(a.single_byte == b.single_byte && a.tnum == b.tnum && a.nblocks == b.nblocks &&
+                    a.count_repaired == b.count_repaired && a.start_offset == b.start_offset &&
+                    a.nglyphs == b.nglyphs && a.size == b.size && a.row_size == b.row_size &&
+                    a.glyph_bytes == b.glyph_bytes)
+            << c.what;
+        EXPECT_EQ(head.unicode_coded, whole.unicode_coded) << c.what;
+        EXPECT_EQ(head.notes, whole.notes) << c.what;
+        EXPECT_EQ(not_a_font(head), not_a_font(whole)) << c.what;
+    }
+    unlink(path);
 }
 
 /* ---- the framed drawing ---- */

@@ -1,5 +1,6 @@
 #include "bdf_text.h"
 
+#include "code_table.h"
 #include "codes.h"
 #include "items.h"
 
@@ -20,13 +21,6 @@ char *put_text(char *p, const char *text)
 }
 
 char *put_decimal(char *p, long n) { return std::to_chars(p, p + 24, n).ptr; }
-
-// value in digits upper-case hexadecimal digits at least.
-char *put_hex(char *p, unsigned long value, int digits)
-{
-    std::string hex = hex_digits(value, digits, true);
-    return static_cast<char *>(std::memcpy(p, hex.data(), hex.size())) + hex.size();
-}
 
 // The two hexadecimal digits of every byte.
 struct S_HEX_PAIRS {
@@ -142,6 +136,11 @@ int default_ascent(const S_FONT_VIEW &f, S_CODEC *codec)
 
 void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *out, S_BDF_NOTES *notes)
 {
+    font_to_bdf(f, codec, ascent, string_sink, out, notes);
+}
+
+bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, void *context, S_BDF_NOTES *notes)
+{
     const unsigned char *image = f.image();
     const S_LAYOUT &l = f.layout;
     int width = l.width, height = l.height, descent = height - ascent;
@@ -151,6 +150,8 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
 
     // The glyphs: the first of each code, in file order, as long as the
     // file holds them; each code's character, and its ENCODING.
+    S_CODE_TABLE table;
+    code_table_of_font(codec, f, &table);
     std::vector<S_CHAR> chars;
     std::vector<bool> seen(0x10000, false), cp_seen(0x110000, false);
     long n = 0;
@@ -160,7 +161,7 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
             if (seen[code])
                 continue;
             seen[code] = true;
-            std::string utf8 = char_of_code(codec, code);
+            std::string utf8(table_char(table, static_cast<unsigned>(code)));
             long cp = utf8.empty() ? -1 : static_cast<long>(code_point_of(utf8));
             bool own = cp >= 0 && !cp_seen[cp];
             if (own)
@@ -191,7 +192,6 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
     std::string charset = registry + "-" + charset_encoding;
     std::string bbx = w + " " + h + " 0 " + std::to_string(-descent);
     std::size_t row_chars = 2 * l.row_size + 1;
-    out->reserve(out->size() + 1024 + chars.size() * (100 + row_chars * height));
     std::string properties =
         "FOUNDRY \"fontx\"\nFAMILY_NAME \"" + family_property(image) +
         "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE " + h +
@@ -204,25 +204,26 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
     // it again: the code type, and the encoding the codes were read in.
     properties += "FONTX_CODE_TYPE " + std::to_string(l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE) +
                   "\nFONTX_ENCODING \"" + codec->name + "\"\n";
-    *out += "STARTFONT 2.1\nFONT -fontx-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-" +
+    S_PIECES out(sink, context);
+    out.put("STARTFONT 2.1\nFONT -fontx-" + family + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-" +
             charset + "\nSIZE " + h + " 72 72\nFONTBOUNDINGBOX " + bbx + "\nSTARTPROPERTIES " +
             std::to_string(std::count(properties.begin(), properties.end(), '\n')) + "\n" + properties +
-            "ENDPROPERTIES\nCHARS " + std::to_string(chars.size()) + "\n";
+            "ENDPROPERTIES\nCHARS " + std::to_string(chars.size()) + "\n");
 
     // The glyphs, each row in hex, the padding bits cleared: BDF has none.
-    // Each glyph's text is made in a buffer of its own and added at once.
     std::string metrics = "SWIDTH " + std::to_string((width * 1000 + height / 2) / height) + " 0\nDWIDTH " + w +
                           " 0\nBBX " + bbx + "\nBITMAP\n";
     unsigned char last_mask = static_cast<unsigned char>(0xFF00 >> (width - 8 * (l.row_size - 1)));
     int name_digits = l.single_byte ? 2 : 4;
-    std::vector<char> buf(96 + metrics.size() + row_chars * height + 8);
+    std::size_t most_a_glyph = 96 + metrics.size() + row_chars * height + 8;
     for (const S_CHAR &c : chars) {
-        char *p = buf.data();
+        out.room(most_a_glyph);
+        char *p = out.at;
         p = put_text(p, "STARTCHAR ");
         if (c.cp < 0)
-            p = put_hex(put_text(p, "code"), c.code, name_digits);
+            p = put_hex(put_text(p, "code"), c.code, name_digits, true);
         else
-            p = put_hex(put_text(p, c.cp > 0xFFFF ? "u" : "uni"), static_cast<unsigned long>(c.cp), 4);
+            p = put_hex(put_text(p, c.cp > 0xFFFF ? "u" : "uni"), static_cast<unsigned long>(c.cp), 4, true);
         p = put_decimal(put_text(p, "\nENCODING "), c.enc);
         if (c.enc < 0)
             p = put_decimal(put_text(p, " "), c.code);
@@ -240,8 +241,8 @@ void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *
             p += 3;
         }
         notes->padding += padded;
-        p = put_text(p, "ENDCHAR\n");
-        out->append(buf.data(), p - buf.data());
+        out.at = put_text(p, "ENDCHAR\n");
     }
-    *out += "ENDFONT\n";
+    out.put("ENDFONT\n");
+    return out.flush();
 }

@@ -6,6 +6,7 @@
 #define GLYPHPEEK_BDF_TEXT_H
 
 #include "encoding.h"
+#include "pieces.h"
 #include "font_view.h"
 
 #include <string>
@@ -32,12 +33,17 @@ struct S_BDF_NOTES {
     long padding = 0;           // glyphs with padding bits set, written without them
 };
 
-// Appends the BDF text of f, a font (see not_a_font) of 1 to 255 dots each
-// way, with ascent rows (0 to its height) above the baseline, to out. Each
-// glyph's ENCODING is its character's code point (CHARSET_REGISTRY
-// ISO10646), the characters from codec; where codec's encoding has an
-// XLFD charset and the font is single-byte, its byte code under that
-// charset. A code with no character of its own is ENCODING -1 CODE.
+// Writes the BDF text of f, a font (see not_a_font) of 1 to 255 dots each
+// way, with ascent rows (0 to its height) above the baseline, to sink in
+// pieces (see S_PIECES). Each glyph's ENCODING is its character's code point
+// (CHARSET_REGISTRY ISO10646), the characters from codec; where codec's
+// encoding has an XLFD charset and the font is single-byte, its byte code
+// under that charset. A code with no character of its own is ENCODING -1
+// CODE. The notes are whole even where the sink stopped the writing, which
+// the result tells.
+bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, void *context, S_BDF_NOTES *notes);
+
+// The same, appended to out.
 void font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, std::string *out, S_BDF_NOTES *notes);
 
 #endif

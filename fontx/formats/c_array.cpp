@@ -2,6 +2,7 @@
 
 #include "findings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -62,10 +63,16 @@ std::string not_a_c_name(const std::string &name)
 
 void font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, std::string *out)
 {
+    font_to_c(f, name, header, string_sink, out);
+}
+
+bool font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, S_SINK sink, void *context)
+{
     std::size_t size = f.bytes.size;
     std::string len = std::to_string(size), qualifier = header ? "static const" : "const";
-    *out += "/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n * " + comment_line(f) +
-            "\n";
+    S_PIECES out(sink, context);
+    out.put("/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n * " + comment_line(f) +
+            "\n");
     if (header) {
         std::string guard = "FONTX_";
         for (char c : name)
@@ -74,41 +81,42 @@ void font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, std::
         if (guard.back() != '_')
             guard += '_';
         guard += 'H';
-        *out += " */\n#ifndef " + guard + "\n#define " + guard + "\n\n";
+        out.put(" */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
     } else {
         // Declared before they are defined, so that C++ gives them external
         // linkage too, as C does.
-        *out += " *\n * To use them from another file:\n *   extern const unsigned char " + name +
+        out.put(" *\n * To use them from another file:\n *   extern const unsigned char " + name +
                 "[];\n *   extern const unsigned int " + name + "_len;\n */\nextern const unsigned char " + name +
-                "[];\nextern const unsigned int " + name + "_len;\n\n";
+                "[];\nextern const unsigned int " + name + "_len;\n\n");
     }
 
     // Twelve bytes a line, as xxd -i writes them.
-    *out += qualifier + " unsigned char " + name + "[] = {\n";
+    out.put(qualifier + " unsigned char " + name + "[] = {\n");
     static const char digits[] = "0123456789abcdef";
-    std::size_t at = out->size();
-    out->resize(at + size * 6 + (size + 11) / 12 * 3);
-    char *p = &(*out)[at];
-    for (std::size_t i = 0; i < size; i++) {
-        if (i % 12 == 0) {
-            *p++ = ' ';
-            *p++ = ' ';
+    for (std::size_t line = 0; line < size; line += 12) {
+        std::size_t end = std::min(size, line + 12);
+        out.room(2 + 6 * 12 + 1);
+        char *p = out.at;
+        *p++ = ' ';
+        *p++ = ' ';
+        for (std::size_t i = line; i < end; i++) {
+            unsigned char b = f.bytes.data[i];
+            p[0] = '0';
+            p[1] = 'x';
+            p[2] = digits[b >> 4];
+            p[3] = digits[b & 15];
+            p[4] = ',';
+            p[5] = ' ';
+            p += 6;
         }
-        unsigned char b = f.bytes.data[i];
-        *p++ = '0';
-        *p++ = 'x';
-        *p++ = digits[b >> 4];
-        *p++ = digits[b & 15];
-        if (i + 1 < size)
-            *p++ = ',';
-        if (i % 12 == 11 || i + 1 == size) {
-            *p++ = '\n';
-        } else {
-            *p++ = ' ';
-        }
+        // A line ends without its blank, the array's last byte without its comma too.
+        if (end == size)
+            p--;
+        p[-1] = '\n';
+        out.at = p;
     }
-    out->resize(p - out->data());
-    *out += "};\n" + qualifier + " unsigned int " + name + "_len = " + len + ";\n";
+    out.put("};\n" + qualifier + " unsigned int " + name + "_len = " + len + ";\n");
     if (header)
-        *out += "\n#endif\n";
+        out.put("\n#endif\n");
+    return out.flush();
 }

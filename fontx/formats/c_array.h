@@ -4,6 +4,7 @@
 #ifndef GLYPHPEEK_C_ARRAY_H
 #define GLYPHPEEK_C_ARRAY_H
 
+#include "pieces.h"
 #include "font_view.h"
 
 #include <string>
@@ -18,11 +19,15 @@ std::string xxd_name(const std::string &path);
 // either language (nor main).
 std::string not_a_c_name(const std::string &name);
 
-// Appends the C source of f's bytes, all of them, to out: under a comment
-// on the font (its name, size, code type, blocks and glyphs), as a header
-// of static const definitions inside an include guard, or as a .c file of
-// const definitions, after their extern declarations, which the comment
-// gives to copy. Either compiles cleanly as C99 and as C++17.
+// Writes the C source of f's bytes, all of them, to sink in pieces (see
+// S_PIECES): under a comment on the font (its name, size, code type, blocks
+// and glyphs), as a header of static const definitions inside an include
+// guard, or as a .c file of const definitions, after their extern
+// declarations, which the comment gives to copy. Either compiles cleanly as
+// C99 and as C++17. False when the sink stopped it.
+bool font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, S_SINK sink, void *context);
+
+// The same, appended to out.
 void font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, std::string *out);
 
 #endif

@@ -1,5 +1,6 @@
 #include "text_writer.h"
 
+#include "code_table.h"
 #include "codes.h"
 #include "findings.h"
 
@@ -69,40 +70,6 @@ char *glyph_rows(char *out, const unsigned char *glyph, int width, int height, i
     return out;
 }
 
-// The text goes out through a buffer of a mebibyte and what one glyph can
-// take: a glyph line, at most 4 bytes of character, each row and its padding.
-struct S_TEXT_BUFFER {
-    std::vector<char> bytes;
-    char *at, *flush_at;
-    S_TEXT_SINK sink;
-    void *context;
-    bool ok = true;
-
-    S_TEXT_BUFFER(S_TEXT_SINK to, void *c, std::size_t most_a_glyph)
-        : bytes((1 << 20) + most_a_glyph), at(bytes.data()), flush_at(bytes.data() + (1 << 20)), sink(to), context(c)
-    {
-    }
-    void put(const std::string &s)
-    {
-        std::memcpy(at, s.data(), s.size());
-        at += s.size();
-    }
-    // After each glyph, and at the end.
-    void flush(bool always)
-    {
-        if (ok && (always || at >= flush_at))
-            ok = sink(bytes.data(), at - bytes.data(), context);
-        if (always || at >= flush_at)
-            at = bytes.data();
-    }
-};
-
-bool append_text(const char *bytes, std::size_t n, void *text)
-{
-    static_cast<std::string *>(text)->append(bytes, n);
-    return true;
-}
-
 } // namespace
 
 std::string text_form_refusal(const S_FONT_VIEW &font)
@@ -118,10 +85,10 @@ std::string text_form_refusal(const S_FONT_VIEW &font)
 
 void font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, std::string *text, S_TEXT_LOSSES *losses)
 {
-    font_to_text(font, codec, append_text, text, losses);
+    font_to_text(font, codec, string_sink, text, losses);
 }
 
-bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, void *context, S_TEXT_LOSSES *losses)
+bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_SINK sink, void *context, S_TEXT_LOSSES *losses)
 {
     const unsigned char *image = font.image();
     const S_LAYOUT &l = font.layout;
@@ -139,16 +106,19 @@ bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, voi
         head += " ; " + name;
     head += "\nsize " + std::to_string(width) + " " + std::to_string(height) + "\ncodetype " +
             std::to_string(l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE) + "\n";
-    S_TEXT_BUFFER out(sink, context, 32 + static_cast<std::size_t>(height) * (width + 10));
+    S_PIECES out(sink, context);
     out.put(head);
     if (!l.single_byte)
-        for (long i = 0; i < l.nblocks; i++) {
+        for (long i = 0; i < l.nblocks; i++)
             out.put("block " + hex(block_start(image, i), 4) + " " + hex(block_end(image, i), 4) + "\n");
-            out.flush(false);
-        }
 
     // Then the glyphs, as far as the file holds them: the ones it is too
-    // short for are left out, which makes them blank.
+    // short for are left out, which makes them blank. Each glyph takes at
+    // most its glyph line, 4 bytes of character, and each row with its padding.
+    S_CODE_TABLE table;
+    if (codec != nullptr)
+        code_table_of_font(codec, font, &table);
+    std::size_t most_a_glyph = 32 + static_cast<std::size_t>(height) * (width + 10);
     long n = 0;
     for (long b = 0; b < l.nblocks && losses->glyphs_missing == 0; b++) {
         unsigned first = layout_block_start(image, l, b), last = layout_block_end(image, l, b);
@@ -158,25 +128,23 @@ bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, voi
                 losses->first_missing = static_cast<unsigned>(code);
                 break;
             }
+            out.room(most_a_glyph);
+            if (!out.ok)
+                return false;
             char *p = out.at;
             std::memcpy(p, "\nglyph ", 7);
-            p += 7;
-            for (int d = digits - 1; d >= 0; d--)
-                *p++ = "0123456789abcdef"[code >> 4 * d & 0xF];
-            std::string c = codec != nullptr ? face_of_code(codec, code) : "";
-            if (has_face(c)) {
+            p = put_hex(p + 7, code, digits, false);
+            std::string_view c = codec != nullptr ? table_face(table, static_cast<unsigned>(code)) : "";
+            if (!c.empty()) {
                 std::memcpy(p, " ; ", 3);
                 std::memcpy(p + 3, c.data(), c.size());
                 p += 3 + c.size();
             }
             *p++ = '\n';
             out.at = glyph_rows(p, image + l.start_offset + n * glyph_bytes, width, height, row_size);
-            out.flush(false);
-            if (!out.ok)
-                return false;
         }
     }
-    out.flush(true);
+    out.flush();
     // In 64 bits: a short file's blocks may announce far more than a
     // 32-bit size holds.
     unsigned long long end = l.start_offset + static_cast<unsigned long long>(l.nglyphs) * glyph_bytes;

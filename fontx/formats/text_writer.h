@@ -5,6 +5,7 @@
 #define GLYPHPEEK_TEXT_WRITER_H
 
 #include "encoding.h"
+#include "pieces.h"
 #include "font_view.h"
 
 #include <cstddef>
@@ -24,15 +25,11 @@ struct S_TEXT_LOSSES {
 // unknown code type, a zero width or height, a block table cut short.
 std::string text_form_refusal(const S_FONT_VIEW &font);
 
-// Receives the text form in pieces as it is made; returns false to stop
-// the writing (a write that failed).
-typedef bool (*S_TEXT_SINK)(const char *bytes, std::size_t n, void *context);
-
-// Writes the text form of a font that has one to sink, in pieces of about a
-// mebibyte, each glyph's character from codec as a comment (none where codec
-// is null), and says what it could not keep in losses. False when the sink
-// stopped it.
-bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_TEXT_SINK sink, void *context, S_TEXT_LOSSES *losses);
+// Writes the text form of a font that has one to sink, in pieces (see
+// S_PIECES), each glyph's character from codec as a comment (none where
+// codec is null), and says what it could not keep in losses. False when the
+// sink stopped it.
+bool font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, S_SINK sink, void *context, S_TEXT_LOSSES *losses);
 
 // The same, appended to text.
 void font_to_text(const S_FONT_VIEW &font, S_CODEC *codec, std::string *text, S_TEXT_LOSSES *losses);

@@ -42,7 +42,7 @@ struct S_EXPORT_FORMAT {
     const char *without;                // why another's options are not for it: "--ascent is for BDF: WITHOUT"
     S_VALUE S_EXPORT_ARGS::*options[2]; // the options that are its own, in the order checked; nullptr after the last
     int (*check)(S_EXPORT_ARGS *a);     // its options' values, before a file is read: -1 to go on, else the status
-    int (*write)(const S_EXPORT_ARGS &a, std::string *text); // reads FONT into text: 0, else the status
+    int (*write)(const S_EXPORT_ARGS &a, S_OUT_FILE *file); // FONT into OUT, opening file: 0, else the status
 };
 
 // One line on what check finds wrong with the font, which is exported
@@ -71,7 +71,7 @@ int check_bdf(S_EXPORT_ARGS *a)
 }
 
 // BDF: the characters of the codes in --encoding, else the font's own.
-int write_bdf(const S_EXPORT_ARGS &a, std::string *text)
+int write_bdf(const S_EXPORT_ARGS &a, S_OUT_FILE *file)
 {
     const std::string &font = a.operands[0];
     S_FONT_VIEW f;
@@ -90,7 +90,8 @@ int write_bdf(const S_EXPORT_ARGS &a, std::string *text)
         ascent = default_ascent(f, &codec);
     say_faults(f);
     S_BDF_NOTES notes;
-    font_to_bdf(f, &codec, ascent, text, &notes);
+    out_open(file, a.operands[1]);
+    font_to_bdf(f, &codec, ascent, out_sink, file, &notes);
     std::string in = " in " + codec.name;
     const S_LAYOUT &l = f.layout;
     if (notes.no_character > 0)
@@ -127,20 +128,21 @@ int check_c(S_EXPORT_ARGS *a)
 }
 
 // The file's bytes as they are, in a .c file or a header.
-int write_c_array(const S_EXPORT_ARGS &a, bool header, std::string *text)
+int write_c_array(const S_EXPORT_ARGS &a, bool header, S_OUT_FILE *file)
 {
     S_FONT_VIEW f;
     int status;
     if ((status = open_font_file(a.operands[0], &f)) != 0)
         return status;
     say_faults(f);
-    font_to_c(f, a.array_name, header, text);
+    out_open(file, a.operands[1]);
+    font_to_c(f, a.array_name, header, out_sink, file);
     return 0;
 }
 
-int write_c(const S_EXPORT_ARGS &a, std::string *text) { return write_c_array(a, false, text); }
+int write_c(const S_EXPORT_ARGS &a, S_OUT_FILE *file) { return write_c_array(a, false, file); }
 
-int write_h(const S_EXPORT_ARGS &a, std::string *text) { return write_c_array(a, true, text); }
+int write_h(const S_EXPORT_ARGS &a, S_OUT_FILE *file) { return write_c_array(a, true, file); }
 
 const S_EXPORT_FORMAT EXPORT_FORMATS[] = {
     {"bdf", {"bdf"}, "BDF", "BDF takes the font's own name", {&S_EXPORT_ARGS::ascent, &S_EXPORT_ARGS::encoding},
@@ -260,14 +262,14 @@ int verb_export(int argc, char *argv[])
     if (out_unreplaceable(out))
         return 1;
 
-    // The font, and its text in the format.
-    std::string text;
-    if ((status = format->write(a, &text)) != 0)
+    // The font, and its text in the format, written into OUT as it is made.
+    S_OUT_FILE file;
+    if ((status = format->write(a, &file)) != 0)
         return status;
 
     // The file, in place only once it is whole.
     std::string err;
-    if (!write_replacing(out, text, &err))
+    if (!out_finish(&file, &err))
         return fail(out == "-" ? "standard output" : out, err);
     return 0;
 }

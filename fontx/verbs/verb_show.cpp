@@ -4,6 +4,7 @@
 // --compact in half blocks, one column a dot and two rows a line.
 #include "verbs.h"
 
+#include "code_table.h"
 #include "codes.h"
 #include "encoding.h"
 #include "findings.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <map>
 
 // Columns the UTF-8 character takes, or -1 where it has no width to trust.
 static int columns_of(const std::string &utf8)
@@ -59,30 +59,35 @@ int verb_show(int argc, char *argv[])
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
         std::setlocale(LC_CTYPE, "en_US.UTF-8");
 
-    // A label for each glyph found; the characters of a code are looked up once.
+    // A label for each glyph found, its character from a table of the codes shown.
     const S_LAYOUT &l = f.layout;
-    std::vector<long> index;
+    std::vector<long> index, ordinals;
     index_for(f, items.size(), &index);
-    std::map<unsigned long, std::string> faces;
+    std::vector<bool> shown(0x10000, false);
+    for (const S_ITEM &item : items) {
+        ordinals.push_back(glyph_of_item(f, index, item));
+        if (ordinals.back() < 0)
+            status = 1;
+        else
+            shown[item.code] = true;
+    }
+    S_CODE_TABLE faces;
+    make_code_table(&codec, shown, &faces);
     std::vector<S_FRAMED> glyphs;
     glyphs.reserve(items.size());
-    for (const S_ITEM &item : items) {
-        long n = glyph_of_item(f, index, item);
-        if (n < 0) {
-            status = 1;
+    for (std::size_t i = 0; i < items.size(); i++) {
+        long n = ordinals[i];
+        if (n < 0)
             continue;
-        }
-        auto face = faces.find(item.code);
-        if (face == faces.end())
-            face = faces.emplace(item.code, face_of_code(&codec, item.code)).first;
+        std::string face(table_face(faces, static_cast<unsigned>(items[i].code)));
         char buf[64];
         std::size_t offset = layout_glyph_offset(l, n);
-        std::snprintf(buf, sizeof buf, "#%ld %s ", n, code_text(l, item.code).c_str());
+        std::snprintf(buf, sizeof buf, "#%ld %s ", n, code_text(l, items[i].code).c_str());
         std::string label = buf;
         int width = static_cast<int>(label.size());
-        int face_columns = face->second.empty() ? -1 : columns_of(face->second);
+        int face_columns = face.empty() ? -1 : columns_of(face);
         if (face_columns >= 0) {
-            label += face->second + " ";
+            label += face + " ";
             width += face_columns + 1;
         }
         std::snprintf(buf, sizeof buf, "@0x%zX", offset);

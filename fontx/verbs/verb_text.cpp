@@ -19,11 +19,6 @@ struct S_TEXT_ARGS {
     std::vector<std::string> operands; // FONT
 };
 
-bool to_stdout(const char *bytes, std::size_t n, void *)
-{
-    return std::fwrite(bytes, 1, n, stdout) == n;
-}
-
 } // namespace
 
 int verb_text(int argc, char *argv[])
@@ -46,9 +41,9 @@ int verb_text(int argc, char *argv[])
         return 1;
     }
 
-    // Its text, written a mebibyte at a time.
+    // Its text, written a piece at a time.
     S_TEXT_LOSSES losses;
-    bool written = font_to_text(f, &codec, to_stdout, nullptr, &losses);
+    bool written = font_to_text(f, &codec, stdout_sink, nullptr, &losses);
     if (!finish_stdout(&err) || !written) {
         say("standard output", err);
         return 1;
