@@ -18,6 +18,11 @@ std::string name_field(const unsigned char *image)
 
 int row_bytes(int width) { return (width + 7) / 8; }
 
+std::size_t glyphs_start(bool single_byte, std::size_t nblocks)
+{
+    return single_byte ? SINGLE_BYTE_START : BLOCKS_OFFSET + 4 * nblocks;
+}
+
 static unsigned le16(const unsigned char *p) { return p[0] | p[1] << 8; }
 
 int block_count(const unsigned char *image) { return image[TNUM_OFFSET]; }
@@ -80,13 +85,13 @@ S_LAYOUT take_layout(const unsigned char *image, std::size_t size, S_READING rea
     l.single_byte = reading == READ_BY_CODE_TYPE && l.code_type == CODE_TYPE_SINGLE;
     if (l.single_byte) {
         l.nblocks = 1;
-        l.start_offset = SINGLE_BYTE_START;
+        l.start_offset = glyphs_start(true, 0);
         l.nglyphs = 256;
         return l;
     }
     l.nblocks = reading == READ_BY_CODE_TYPE ? repaired_count(image, l.size, l.tnum, l.glyph_bytes) : l.tnum;
     l.count_repaired = l.nblocks != l.tnum;
-    l.start_offset = BLOCKS_OFFSET + 4 * static_cast<std::size_t>(l.nblocks);
+    l.start_offset = glyphs_start(false, static_cast<std::size_t>(l.nblocks));
     for (long i = 0; i < l.nblocks; i++)
         l.nglyphs += block_glyphs(block_start(image, i), block_end(image, i));
     return l;

@@ -58,6 +58,10 @@ std::string name_field(const unsigned char *image);
 // Bytes in one glyph row: every row is padded to whole bytes.
 int row_bytes(int width);
 
+// Where glyph 0 lies in a file: after the header of a single-byte font,
+// or after a double-byte font's table of nblocks blocks.
+std::size_t glyphs_start(bool single_byte, std::size_t nblocks);
+
 // The count byte, and the first and last character code of block i, as the
 // table holds them.
 int block_count(const unsigned char *image);

@@ -94,7 +94,7 @@ bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN
         for (const S_BLOCK &block : *blocks)
             nglyphs += block_glyphs(block.first, block.second);
     unsigned long long size =
-        (single ? SINGLE_BYTE_START : BLOCKS_OFFSET + 4 * blocks->size()) + nglyphs * glyph_bytes;
+        glyphs_start(single, blocks->size()) + nglyphs * glyph_bytes;
     if (size > FONTX_MAX_FILE) {
         *err = "the font would be " + std::to_string(size) + " bytes, more than the " +
                std::to_string(FONTX_MAX_FILE >> 20) + " MiB that fontx reads";

@@ -71,7 +71,7 @@ std::string hex(unsigned long v, int digits) { return hex_digits(v, digits, fals
 
 std::size_t table_bytes(const S_TEXT_READER &s)
 {
-    return s.font.code_type == CODE_TYPE_SINGLE ? SINGLE_BYTE_START : BLOCKS_OFFSET + 4 * s.font.blocks.size();
+    return glyphs_start(s.font.code_type == CODE_TYPE_SINGLE, s.font.blocks.size());
 }
 
 // The file's size once header and blocks are known; "" or why it is too big.
@@ -339,7 +339,7 @@ unsigned char *row_out(S_TEXT_READER *r)
 }
 
 // Sets the message of a fault; false, for the caller to return.
-bool fail(std::string *err, std::string message)
+bool set_error(std::string *err, std::string message)
 {
     *err = std::move(message);
     return false;
@@ -361,17 +361,17 @@ bool row_fault(std::string *err, const S_TEXT_READER &s, const char *p, const ch
 {
     switch (fault) {
     case ROW_BEFORE_GLYPH:
-        return fail(err, "a row before the first glyph");
+        return set_error(err, "a row before the first glyph");
     case ROW_TOO_MANY:
-        return fail(err, "glyph " + code_text(s, s.code) + " has more than " + counted(s.font.height, "row"));
+        return set_error(err, "glyph " + code_text(s, s.code) + " has more than " + counted(s.font.height, "row"));
     case ROW_DOTS:
-        return fail(err, row_error(s, p, e));
+        return set_error(err, row_error(s, p, e));
     case ROW_NO_PADDING:
-        return fail(err, "row: a width of " + std::to_string(s.font.width) + " has no padding bits");
+        return set_error(err, "row: a width of " + std::to_string(s.font.width) + " has no padding bits");
     case ROW_NOT_DOT:
-        return fail(err, "row: column " + std::to_string(n) + " is not # or .");
+        return set_error(err, "row: column " + std::to_string(n) + " is not # or .");
     case ROW_PADDING_COUNT:
-        return fail(err, "row: " + counted(n, "padding dot") + ", not " + std::to_string(s.row_size * 8 - s.font.width));
+        return set_error(err, "row: " + counted(n, "padding dot") + ", not " + std::to_string(s.row_size * 8 - s.font.width));
     }
     return false;
 }

@@ -88,8 +88,7 @@ int verb_chart(int argc, char *argv[])
                                 " pixels, more than " + std::to_string(PNG_MAX_PIXELS / 1000000) + " million; try " +
                                 (plan.scale > 1 ? "--scale 1, or " : "") + "part of the font with --codes FIRST-LAST");
     if (plan.missing > 0)
-        say(a.font, counted(plan.missing, "glyph") + " missing, from code 0x" +
-                    hex(plan.first_missing, font.layout.single_byte ? 2 : 4) +
+        say(a.font, counted(plan.missing, "glyph") + " missing, from code " + code_text(font.layout, plan.first_missing) +
                     " on: the file is too short; drawn as missing");
 
     // Draw it, and write the PNG file.
