@@ -181,7 +181,8 @@ int files_starting(const std::string &prefix) { return ::files_starting(dir, pre
 /* ---- the table ---- */
 
 const std::string SUBSET_USAGE =
-    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT\n";
+    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
+    "FONT OUT\n";
 const std::string FULL = "standard output: No space left on device\n";
 std::string unicode_note(const std::string &verb, const std::string &font)
 {
@@ -294,7 +295,43 @@ std::vector<Case> cases()
         {"SubsetOnlyLineEnds", {"subset", "--chars-from", "-", "runs.fon", "-"}, "\n\r\n", "",
          "fontx subset: runs.fon: " + nothing, 1},
 
+        // subset: a named set keeps what the font has of it, with a count of
+        // the rest and status 0, in a union with the other options.
+        {"SubsetCharset", {"subset", "--charset", "ascii", "tiny.fon", "-"}, "", TINY,
+         unicode_note("subset", "tiny.fon") +
+             "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
+         0},
+        {"SubsetCharsetsAndTheRest",
+         {"subset", "--charset", "jis-level1", "--chars", "Ａ", "--charset", "jis-x0201", "--codes", "82a1-82a1",
+          "runs.fon", "-"},
+         "", font("RUNS", 8, 1, {{0x8260, 0x8260}, {0x82A1, 0x82A1}}, bytes({4, 8})),
+         "fontx subset: runs.fon: kept 0 of the 2,965 characters of jis-level1: 2,965 are not in the font\n"
+         "fontx subset: runs.fon: kept 0 of the 158 characters of jis-x0201: 158 are not in the font\n",
+         0},
+        {"SubsetCharsetNoCode", {"subset", "--charset", "hangul2350", "--chars", "Ａ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: kept 0 of the 2,350 characters of hangul2350: 2,350 have no code in CP932\n", 0},
+        {"SubsetCharsetSingleByte", {"subset", "--charset", "ascii", "--encoding", "ISO-8859-5", "latin.fon", "-"},
+         "", latin_subset([] {
+             std::vector<unsigned> codes;
+             for (unsigned c = 0x20; c <= 0x7E; c++)
+                 codes.push_back(c);
+             return codes;
+         }()),
+         "fontx subset: latin.fon: kept 95 of the 95 characters of ascii\n", 0},
+        {"SubsetCharsetNothingKept", {"subset", "--charset", "jis-level2", "runs.fon", "-"}, "", "",
+         "fontx subset: runs.fon: kept 0 of the 3,390 characters of jis-level2: 3,390 are not in the font\n"
+         "fontx subset: runs.fon: " + nothing,
+         1},
+
         // subset: usage errors and files that cannot be used.
+        {"SubsetUnknownCharset", {"subset", "--charset", "jis", "runs.fon", "-"}, "", "",
+         "fontx subset: --charset wants one of ascii, jis-x0201, jis-x0208, jis-level1, jis-level2, gb2312, big5, "
+         "ksx1001, hangul2350, not 'jis'\n" + SUBSET_USAGE,
+         2},
+        {"SubsetEncodingWithCharset", {"subset", "--encoding", "UCS-2BE", "--charset", "ascii", "--codes", "8141-8141",
+          "runs.fon", "-"}, "", font("RUNS", 8, 1, {{0x8141, 0x8141}}, bytes({2})),
+         "fontx subset: runs.fon: kept 0 of the 95 characters of ascii: 95 are not in the font\n", 0},
         {"SubsetHelp", {"subset", "-h"}, "", SUBSET_USAGE, "", 0},
         {"SubsetNothingGiven", {"subset", "runs.fon", "-"}, "", "",
          "fontx subset: nothing to keep: give --chars, --chars-from or --codes\n" + SUBSET_USAGE, 2},
