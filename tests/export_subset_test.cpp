@@ -133,6 +133,12 @@ std::map<std::string, std::string> fixtures()
         {"digits.fon", digits_font()},
         {"full.fon", full_font()},
         {"blank.fon", font("BLANK", 8, 4, {{0x82A0, 0x82A1}}, std::string(8, '\x18'))},
+        // CP932's copies: ∵ at 81E6, NEC's 879A and IBM's FA5B; Ⅰ at NEC's
+        // 8754 and IBM's FA4A; and 85A0, no character.
+        {"copies.fon", font("COPIES", 8, 1,
+                            {{0x8140, 0x8140}, {0x81E6, 0x81E6}, {0x82A0, 0x82A0}, {0x85A0, 0x85A0}, {0x8754, 0x8754},
+                             {0x879A, 0x879A}, {0xFA4A, 0xFA4A}, {0xFA5B, 0xFA5B}},
+                            bytes({1, 2, 3, 4, 5, 6, 7, 8}))},
         {"dup.fon", font("DUP", 8, 1, {{0x81E0, 0x81E0}, {0x85A0, 0x85A0}, {0x8790, 0x8790}}, bytes({1, 2, 3}))},
         {"nochar.fon", font("NOCHAR", 8, 1, {{0x85A0, 0x85A0}}, bytes({0x18}))},
         {"overlap.fon", font("OVER", 8, 1, {{0x8140, 0x8141}, {0x8141, 0x8142}}, bytes({1, 2, 3, 4}))},
@@ -190,8 +196,8 @@ std::string unicode_note(const std::string &verb, const std::string &font)
                                           "its codes as Unicode (UCS-2BE); --encoding names another encoding\n";
 }
 
-const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] "
-                                 "FONT OUT\n";
+const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h|map|map-bin] [--encoding NAME] [--ascent A] "
+                                 "[--name ID] FONT OUT\n";
 
 // tiny.fon as BDF, ascent rows above the baseline: A is 81 FF, B 55 00.
 std::string tiny_bdf(int ascent)
@@ -482,20 +488,53 @@ std::vector<Case> cases()
          "the glyphs hold nothing\n",
          0, false, true},
 
+        // export of the maps: each character once, its lowest code, ascending
+        // by code point; a code with no character left out.
+        {"ExportMapBin", {"export", "--format", "map-bin", "copies.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({4, 0, 0, 0,                   // count
+                                                0x60, 0x21, 0, 0, 0x54, 0x87,  // Ⅰ U+2160 0x8754
+                                                0x35, 0x22, 0, 0, 0xE6, 0x81,  // ∵ U+2235 0x81E6
+                                                0x00, 0x30, 0, 0, 0x40, 0x81,  // 　 U+3000 0x8140
+                                                0x42, 0x30, 0, 0, 0xA0, 0x82}), // あ U+3042 0x82A0
+         "", 0},
+        {"ExportMapBinUnicodeCoded", {"export", "--format=map-bin", "kanji.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({3, 0, 0, 0, 0x20, 0, 0, 0, 0x20, 0, 0x66, 0x8A, 0, 0, 0x66, 0x8A, 0x13,
+                                                0x9A, 0, 0, 0x13, 0x9A}),
+         unicode_note("export", "kanji.fon"), 0},
+        {"ExportMapBinEncoding", {"export", "--format", "map-bin", "--encoding", "KOI8-R", "tiny.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({2, 0, 0, 0, 0x41, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0, 0x42, 0}), "", 0},
+        {"ExportMapHeaderNamed", {"export", "--format", "map", "--name", "f", "copies.fon", "-"}, "",
+         "#ifndef FONTX_F_MAP_H\n#define FONTX_F_MAP_H\n\n#include <stdint.h>\n\nstatic const uint32_t f_map_count = 4;\n",
+         "", 0, false, true},
+        {"ExportMapNoCharacter", {"export", "--format", "map", "nochar.fon", "-"}, "", "",
+         "fontx export: nochar.fon: no code of the font is a character in CP932: no map to write\n", 1},
+        {"ExportMapAscent", {"export", "--format", "map", "--ascent", "1", "tiny.fon", "-"}, "", "",
+         "fontx export: --ascent is for BDF: a map holds characters and codes, no glyphs\n" + EXPORT_USAGE, 2},
+        {"ExportMapBinName", {"export", "--format", "map-bin", "--name", "f", "tiny.fon", "-"}, "", "",
+         "fontx export: --name is for a C array: a binary map holds characters and codes alone\n" + EXPORT_USAGE, 2},
+        {"ExportMapStdinWantsName", {"export", "--format", "map", "-", "map.h"}, TINY, "",
+         "fontx export: FONT - has no file name to name the array after: give --name ID\n" + EXPORT_USAGE, 2},
+        {"ExportMapNameKeyword", {"export", "--format", "map", "--name", "void", "tiny.fon", "map.h"}, "", "",
+         "fontx export: --name 'void' cannot name the array: it is a keyword of C or C++\n" + EXPORT_USAGE, 2},
+        {"ExportMapUnknownEncoding", {"export", "--format", "map", "--encoding", "NOPE", "tiny.fon", "map.h"}, "", "",
+         "fontx export: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+        {"ExportMapFullDevice", {"export", "--format", "map-bin", "tiny.fon", "-"}, "", "",
+         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+
         // export: usage errors and files that cannot be used.
         {"ExportHelp", {"export", "--help"}, "", EXPORT_USAGE, "", 0},
         {"ExportStdoutWantsFormat", {"export", "tiny.fon", "-"}, "", "",
-         "fontx export: OUT - wants --format bdf, c or h\n" + EXPORT_USAGE, 2},
+         "fontx export: OUT - wants --format bdf, c, h, map or map-bin\n" + EXPORT_USAGE, 2},
         {"ExportUnknownExtension", {"export", "tiny.fon", "tiny.txt"}, "", "",
-         "fontx export: tiny.txt: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+         "fontx export: tiny.txt: no format known by that extension (.bdf, .c, .h): give --format bdf, c, h, map or map-bin\n" +
              EXPORT_USAGE,
          2},
         {"ExportNoExtension", {"export", "tiny.fon", "dir.bdf/tiny"}, "", "",
-         "fontx export: dir.bdf/tiny: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+         "fontx export: dir.bdf/tiny: no format known by that extension (.bdf, .c, .h): give --format bdf, c, h, map or map-bin\n" +
              EXPORT_USAGE,
          2},
         {"ExportUnknownFormat", {"export", "--format", "pcf", "tiny.fon", "tiny.bdf"}, "", "",
-         "fontx export: --format wants bdf, c or h, not 'pcf'\n" + EXPORT_USAGE, 2},
+         "fontx export: --format wants bdf, c, h, map or map-bin, not 'pcf'\n" + EXPORT_USAGE, 2},
         {"ExportAscentForC", {"export", "--ascent", "1", "tiny.fon", "tiny.c"}, "", "",
          "fontx export: --ascent is for BDF: a C array holds the file's bytes as they are\n" + EXPORT_USAGE, 2},
         {"ExportEncodingForC", {"export", "--encoding", "CP932", "tiny.fon", "tiny.h"}, "", "",
@@ -858,6 +897,227 @@ TEST(Export, TheCArrayCompilesCleanlyAndHoldsTheFile)
                                                    << hex_difference(font_bytes, ran.out);
             }
         }
+    }
+}
+
+/* ---- export's maps ---- */
+
+typedef std::vector<std::pair<unsigned long, unsigned>> CharMap; // code point, code
+
+// The code point of the one UTF-8 character s.
+unsigned long code_point(const std::string &s)
+{
+    unsigned char c = s[0];
+    unsigned long cp = s.size() == 1 ? c : s.size() == 2 ? c & 0x1F : s.size() == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t i = 1; i < s.size(); i++)
+        cp = cp << 6 | (s[i] & 0x3F);
+    return cp;
+}
+
+// The map fontx list gives of a font: each character it lists (those
+// with a face), with its lowest code.
+CharMap listed_map(const std::vector<std::string> &font)
+{
+    std::vector<std::string> args = {"list"};
+    args.insert(args.end(), font.begin(), font.end());
+    Result r = fontx(args);
+    EXPECT_EQ(r.status, 0) << font.back() << ": " << r.err;
+    std::map<unsigned long, unsigned> lowest;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string ordinal, code, character;
+        std::getline(fields, ordinal, '\t');
+        std::getline(fields, code, '\t');
+        std::getline(fields, character, '\t');
+        if (character.empty())
+            continue;
+        unsigned value = static_cast<unsigned>(std::stoul(code, nullptr, 16));
+        auto at = lowest.emplace(code_point(character), value).first;
+        at->second = std::min(at->second, value);
+    }
+    return CharMap(lowest.begin(), lowest.end());
+}
+
+// The records of a binary map, read byte by byte, its header checked.
+CharMap read_binary_map(const std::string &b)
+{
+    CharMap map;
+    EXPECT_EQ(b.substr(0, 8), std::string("FXMAP1\0\0", 8));
+    if (b.size() < 12)
+        return map;
+    auto byte = [&b](std::size_t at) { return static_cast<unsigned long>(static_cast<unsigned char>(b[at])); };
+    unsigned long count = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+    EXPECT_EQ(b.size(), 12 + 6 * count);
+    for (std::size_t at = 12; at + 6 <= b.size(); at += 6)
+        map.emplace_back(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24,
+                         static_cast<unsigned>(byte(at + 4) | byte(at + 5) << 8));
+    return map;
+}
+
+// The fonts of the maps' tests: FONT and its options, and the C name.
+struct MapFont {
+    std::vector<std::string> font;
+    std::string name;
+};
+
+std::vector<MapFont> map_fonts()
+{
+    return {{{"copies.fon"}, "copies_fon"},
+            {{"kanji.fon"}, "kanji_fon"},
+            {{"runs.fon"}, "runs_fon"},
+            {{"latin.fon"}, "latin_fon"},
+            {{"--encoding", "ISO-8859-5", "latin.fon"}, "cyrillic"},
+            {{SAMPLE_FONT}, "sample"}};
+}
+
+// The binary map holds every character fontx list gives the font's codes,
+// each with its lowest code; beyond them only characters without a face
+// (a single-byte font's control codes).
+TEST(ExportMap, TheBinaryMapHoldsTheListedCharacters)
+{
+    for (const MapFont &m : map_fonts()) {
+        std::vector<std::string> args = {"export", "--format", "map-bin"};
+        args.insert(args.end(), m.font.begin(), m.font.end());
+        args.push_back("map.bin");
+        Result r = fontx(args);
+        ASSERT_EQ(r.status, 0) << m.name << ": " << r.err;
+        CharMap made = read_binary_map(read_file(dir + "/map.bin")), listed = listed_map(m.font), faced;
+        for (std::size_t i = 1; i < made.size(); i++)
+            EXPECT_LT(made[i - 1].first, made[i].first) << m.name << ": ascending, each once";
+        for (const auto &e : made)
+            if (e.first >= 0x20 && !(e.first >= 0x7F && e.first <= 0x9F))
+                faced.push_back(e);
+        EXPECT_EQ(faced, listed) << m.name;
+    }
+}
+
+// The compilers, C and C++, that the maps' tests build with: none where
+// neither is installed.
+std::vector<std::vector<std::string>> compilers()
+{
+    std::vector<std::vector<std::string>> found;
+    if (std::system("command -v cc >/dev/null 2>&1") == 0)
+        found.push_back({"cc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-x", "c"});
+    if (std::system("command -v c++ >/dev/null 2>&1") == 0)
+        found.push_back({"c++", "-std=c++17", "-Wall", "-Wextra", "-pedantic", "-Werror", "-x", "c++"});
+    return found;
+}
+
+// Builds source (with ID as name) by each compiler into c/run_N, no
+// word on standard error; the programs built.
+std::vector<std::string> build_each(const std::string &source, const std::string &name, const std::string &what)
+{
+    std::string text = source;
+    for (std::size_t at; (at = text.find("ID_")) != std::string::npos;)
+        text.replace(at, 3, name + "_");
+    EXPECT_TRUE(write_file(dir + "/c/" + name + "_prog.c", text));
+    std::vector<std::string> programs;
+    int n = 0;
+    for (std::vector<std::string> argv : compilers()) {
+        std::string program = "c/" + name + "_run" + std::to_string(n++);
+        argv.insert(argv.end(), {"c/" + name + "_prog.c", "-o", program});
+        Result built = run_tool(argv, "", dir, dir);
+        EXPECT_EQ(built.status, 0) << what << ", " << argv[0] << ": " << built.err;
+        EXPECT_EQ(built.err, "") << what << ", " << argv[0];
+        if (built.status == 0)
+            programs.push_back(dir + "/" + program);
+    }
+    return programs;
+}
+
+// A program built with a font's map header looks up each code point it
+// reads: every character of the binary map, characters the font lacks,
+// and the copies of CP932, a single-byte font's half-width kana and a
+// Unicode-coded font's codes as each test names them.
+TEST(ExportMap, TheHeaderCompilesCleanlyAndLooksUpEachCharacter)
+{
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    const std::string program = "#include <stdio.h>\n#include \"ID_map.h\"\n"
+                                "int main(void)\n{\n    unsigned long cp;\n"
+                                "    printf(\"%lu\\n\", (unsigned long)ID_map_count);\n"
+                                "    while (scanf(\"%lx\", &cp) == 1)\n"
+                                "        printf(\"%lx %d\\n\", cp, ID_code_of((uint32_t)cp));\n"
+                                "    return 0;\n}\n";
+    // What each font must give, whatever the maps say.
+    const std::map<std::string, CharMap> named = {
+        {"copies_fon", {{0x2235, 0x81E6}, {0x2160, 0x8754}, {0x3042, 0x82A0}, {0x3044, -1u}}},
+        {"latin_fon", {{0xFF71, 0xB1}, {0x41, 0x41}, {0xFF9F, 0xDF}, {0x3042, -1u}}},
+        {"kanji_fon", {{0x8A66, 0x8A66}, {0x9A13, 0x9A13}, {0x20, 0x20}, {0x41, -1u}}},
+        {"cyrillic", {{0x416, 0xB6}, {0x436, 0xD6}, {0xFF71, -1u}}},
+    };
+    for (const MapFont &m : map_fonts()) {
+        std::vector<std::string> args = {"export", "--format", "map", "--name", m.name};
+        args.insert(args.end(), m.font.begin(), m.font.end());
+        args.push_back("c/" + m.name + "_map.h");
+        ASSERT_EQ(fontx(args).status, 0) << m.name;
+        args[2] = "map-bin";
+        args.erase(args.begin() + 3, args.begin() + 5);
+        args.back() = "map.bin";
+        ASSERT_EQ(fontx(args).status, 0) << m.name;
+        CharMap asked = read_binary_map(read_file(dir + "/map.bin"));
+        std::string input, expected = std::to_string(asked.size()) + "\n";
+        bool has_nul = !asked.empty() && asked[0].first == 0;
+        auto it = named.find(m.name);
+        for (const auto &e : it == named.end() ? CharMap() : it->second)
+            asked.push_back(e);
+        for (unsigned long lacking : {0x0UL, 0xFFFDUL, 0x10FFFFUL, 0x110000UL, 0xFFFFFFFFUL})
+            if (lacking != 0 || !has_nul)
+                asked.emplace_back(lacking, -1u);
+        char line[64];
+        for (const auto &e : asked) {
+            std::snprintf(line, sizeof line, "%lx\n", e.first);
+            input += line;
+            std::snprintf(line, sizeof line, "%lx %d\n", e.first, static_cast<int>(e.second));
+            expected += line;
+        }
+        for (const std::string &run : build_each(program, m.name, m.name)) {
+            Result r = run_tool({run}, input, dir, dir);
+            EXPECT_EQ(r.status, 0) << m.name;
+            EXPECT_EQ(r.out, expected) << m.name << ", " << run;
+        }
+    }
+}
+
+// ID_next_char decodes UTF-8 a character at a time, and each malformed
+// sequence (a stray continuation, an overlong form, a surrogate, beyond
+// U+10FFFF, cut short, a byte no UTF-8 has) as U+FFFD of one byte; at the
+// string's end it gives 0 and stays there.
+TEST(ExportMap, TheHeaderDecodesUtf8)
+{
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    ASSERT_EQ(fontx({"export", "--format", "map", "--name", "walk", "tiny.fon", "c/walk_map.h"}).status, 0);
+    const std::string program = "#include <stdio.h>\n#include \"ID_map.h\"\n"
+                                "int main(void)\n{\n    static char text[4096];\n    const char *s = text;\n"
+                                "    uint32_t c;\n"
+                                "    text[fread(text, 1, sizeof text - 1, stdin)] = 0;\n"
+                                "    while ((c = ID_next_char(&s)) != 0)\n"
+                                "        printf(\"%lx %d\\n\", (unsigned long)c, (int)(s - text));\n"
+                                "    printf(\"%lx %d\\n\", (unsigned long)ID_next_char(&s), (int)(s - text));\n"
+                                "    return 0;\n}\n";
+    const std::string text = "A"                // 1
+                             "\xC3\xA9"         // é, 3
+                             "\xE3\x81\x82"     // あ, 6
+                             "\xF0\x9F\x98\x80" // U+1F600, 10
+                             "\x80"             // a stray continuation, 11
+                             "\xC0\xAF"         // an overlong /: C0, then AF alone, 13
+                             "\xE0\x80\xAF"     // an overlong / of three bytes, 16
+                             "\xED\xA0\x80"     // a surrogate, 19
+                             "\xF4\x90\x80\x80" // U+110000, 23
+                             "\xE3\x81"         // cut short by the B, 25
+                             "B"                // 26
+                             "\xFF"             // 27
+                             "\xF0\x9F\x98";    // cut short by the end, 30
+    const std::string expected = "41 1\ne9 3\n3042 6\n1f600 10\nfffd 11\nfffd 12\nfffd 13\nfffd 14\nfffd 15\n"
+                                 "fffd 16\nfffd 17\nfffd 18\nfffd 19\nfffd 20\nfffd 21\nfffd 22\nfffd 23\n"
+                                 "fffd 24\nfffd 25\n42 26\nfffd 27\nfffd 28\nfffd 29\nfffd 30\n0 30\n";
+    for (const std::string &run : build_each(program, "walk", "walk")) {
+        Result r = run_tool({run}, text, dir, dir);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, expected) << run;
     }
 }
 
