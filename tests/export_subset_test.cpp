@@ -1149,4 +1149,58 @@ TEST(Readme, TheFirmwareExampleIsAsShown)
     EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
 }
 
+// The README's map of the same subset: the lines it shows of the header,
+// and its loop over a text, compiled as it stands there with a driver
+// that prints each code it is given, drawing the codes of the characters
+// the font has and leaving out the others.
+TEST(Readme, TheMapExampleIsAsShown)
+{
+    ASSERT_TRUE(write_file(dir + "/strings.txt", "ＲＥＡＤＹ\nＥＲＲＯＲ\nＴＥＭＰ１２\n"));
+    ASSERT_EQ(fontx({"subset", "--chars-from", "strings.txt", SAMPLE_FONT, "app.fon"}).status, 0);
+    ASSERT_EQ(fontx({"export", "app.fon", "c/app_font.h"}).status, 0);
+    Result r = fontx({"export", "--format", "map", "app.fon", "c/app_map.h"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string readme = read_file(README_MD), h = read_file(dir + "/c/app_map.h");
+    std::string shown = "    static const uint32_t app_fon_map_chars[11] = {\n"
+                        "      0xff11, 0xff12, 0xff21, 0xff24, 0xff25, 0xff2d, 0xff2f, 0xff30,\n"
+                        "      0xff32, 0xff34, 0xff39\n";
+    EXPECT_NE(readme.find(shown), std::string::npos) << "the README's lines of the header";
+    std::string unindented;
+    for (std::size_t at = 0; at < shown.size();) {
+        std::size_t end = shown.find('\n', at) + 1;
+        unindented += shown.substr(at + 4, end - at - 4);
+        at = end;
+    }
+    EXPECT_NE(h.find(unindented), std::string::npos) << h.substr(0, 2048);
+
+    // The loop: the indented block from its first #include to the } that
+    // ends the function.
+    std::size_t from = readme.find("    #include \"app_font.h\""), to = readme.find("\n    }\n", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string block = readme.substr(from, to + 7 - from), code;
+    for (std::size_t at = 0; at < block.size();) {
+        std::size_t end = block.find('\n', at) + 1;
+        code += block.compare(at, 4, "    ") == 0 ? block.substr(at + 4, end - at - 4) : block.substr(at, end - at);
+        at = end;
+    }
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    std::string program = "#include <stdint.h>\n#include <stdio.h>\n"
+                          "static int draw_glyph(const unsigned char *font, uint16_t code, int x, int y);\n" +
+                          code +
+                          "static int draw_glyph(const unsigned char *font, uint16_t code, int x, int y)\n{\n"
+                          "    printf(\"%x at %d %d, font %d bytes\\n\", (unsigned)code, x, y, (int)sizeof app_fon);\n"
+                          "    return font == app_fon ? 16 : 0;\n}\n"
+                          "int main(void)\n{\n    draw_text(0, 8, \"\\xEF\\xBC\\xB2\\xEF\\xBC\\xA5x\\xFF\\xEF\\xBC\\x91\");\n"
+                          "    return 0;\n}\n";
+    for (const std::string &run : build_each(program, "readme", "the README's loop")) {
+        Result ran = run_tool({run}, "", dir, dir);
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.out, "8271 at 0 8, font 402 bytes\n8264 at 16 8, font 402 bytes\n"
+                           "8250 at 32 8, font 402 bytes\n");
+    }
+}
+
 } // namespace
