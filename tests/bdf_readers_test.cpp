@@ -135,11 +135,12 @@ std::vector<Fixture> make_fixtures()
     all.push_back(ucs);
 
     // Every other code of rows 85 and 86, none a character, each a token
-    // of its own: more than one property's worth of them.
+    // of its own: more than one property's worth of them. The name holds
+    // a NUL, a control, a quote and bytes beyond ASCII.
     Blocks every_other;
     for (unsigned code = 0x8540; code <= 0x86FC; code += 2)
         every_other.emplace_back(code, code);
-    Fixture scattered = double_byte("scattered.fon", "SCATTER", every_other);
+    Fixture scattered = double_byte("scattered.fon", std::string("S\0\x83\x01\"\xFF x", 8), every_other);
     for (unsigned i = 0; i < every_other.size(); i++)
         scattered.points[every_other[i].first] = 0xE000 + i;
     for (unsigned i = 0; i < every_other.size(); i++)
