@@ -243,7 +243,7 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
     S_CODE_TABLE table;
     code_table_of_font(codec, f, &table);
     std::vector<S_CHAR> chars;
-    chars.reserve(static_cast<std::size_t>(std::min<int64_t>(l.nglyphs, glyphs_in_file(l))));
+    chars.reserve(static_cast<std::size_t>(std::min<int64_t>({l.nglyphs, glyphs_in_file(l), 0x10000})));
     std::vector<long> at_code(0x10000, -1); // each code's place in chars
     std::vector<bool> taken(0x110000, false); // the points of the font's characters
     long n = 0;
