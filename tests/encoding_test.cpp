@@ -55,6 +55,25 @@ TEST(CodecOpen, TheRefusalNamesTheFixedOrderForms)
     EXPECT_EQ(err.find('\n'), std::string::npos);
 }
 
+// glibc opens a name with a blank, a control, a quote or a byte beyond
+// ASCII after a name it knows; each is refused as unknown, the codec left
+// empty, so that no such name reaches a BDF's quoted property.
+TEST(CodecOpen, NamesOfOtherBytesAreUnknown)
+{
+    for (const char *name : {"CP932//\nENDPROPERTIES", "CP932 ", " CP932", "CP932//\t", "CP932//\"", "CP932\xFF",
+                             "CP932\x7F"}) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, "CP932", &err)) << err;
+        EXPECT_FALSE(codec_open(&codec, name, &err)) << name;
+        EXPECT_EQ(err, "unknown encoding '" + std::string(name) + "' (iconv -l lists the known ones)");
+        EXPECT_EQ(codec.name, "");
+    }
+    S_CODEC codec;
+    std::string err;
+    EXPECT_TRUE(codec_open(&codec, "CP932//TRANSLIT", &err)) << err;
+}
+
 /* ---- who closes the converters ---- */
 
 // Copies would close one pair of converters twice; a vector that grows
