@@ -90,7 +90,8 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
         opened.from_utf8 = iconv_open(name.c_str(), "UTF-8");
     }
     if (opened.to_utf8 == reinterpret_cast<iconv_t>(-1) || opened.from_utf8 == reinterpret_cast<iconv_t>(-1)) {
-        *err = "unknown encoding '" + name + "' (iconv -l lists the known ones)";
+        // Shown escaped: a name as typed may hold a terminal's escapes.
+        *err = "unknown encoding '" + escaped(name, false) + "' (iconv -l lists the known ones)";
         codec_close(c);
         return false;
     }

@@ -2,6 +2,7 @@
 // looked up one after another on one codec.
 #include "code_table.h"
 #include "encoding.h"
+#include "codes.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ TEST(CodecOpen, NamesOfOtherBytesAreUnknown)
         std::string err;
         ASSERT_TRUE(codec_open(&codec, "CP932", &err)) << err;
         EXPECT_FALSE(codec_open(&codec, name, &err)) << name;
-        EXPECT_EQ(err, "unknown encoding '" + std::string(name) + "' (iconv -l lists the known ones)");
+        EXPECT_EQ(err, "unknown encoding '" + escaped(name, false) + "' (iconv -l lists the known ones)")
+            << "shown escaped";
         EXPECT_EQ(codec.name, "");
     }
     S_CODEC codec;

@@ -421,7 +421,7 @@ std::vector<Case> cases()
         {"ExportBdfNoGlyphInTheFile", {"export", "--format", "bdf", "--encoding", "KOI8-R", "header.fon", "-"}, "", "",
          "fontx export: header.fon: the file holds no glyph, and a BDF font needs one: no file written\n", 1},
         {"ExportBdfEncodingOfALineFeed", {"export", "--encoding", "CP932//\nENDPROPERTIES", "sjis.fon", "x.bdf"}, "",
-         "", "fontx export: unknown encoding 'CP932//\nENDPROPERTIES' (iconv -l lists the known ones)\n", 2},
+         "", "fontx export: unknown encoding 'CP932//\\x0AENDPROPERTIES' (iconv -l lists the known ones)\n", 2},
         {"ExportBdfEncodingOfAQuote", {"export", "--encoding", "CP932//\"", "sjis.fon", "x.bdf"}, "", "",
          "fontx export: unknown encoding 'CP932//\"' (iconv -l lists the known ones)\n", 2},
         {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
