@@ -83,14 +83,14 @@ std::size_t next_separator(const std::string &out, std::size_t at, std::size_t e
     return at;
 }
 
-// What n bytes of UTF-8 from iconv, which are valid, give: one character,
-// or none. At least 4 bytes may be read from utf8.
+// What n bytes of UTF-8 from iconv give: one character, or none. iconv
+// writes what is not UTF-8 too (UCS-4LE's codes beyond U+10FFFF come out
+// as F4 90 ...), which is no character, as char_of_code has it. At least 4
+// bytes may be read from utf8.
 S_FOUND found(const char *utf8, std::size_t n)
 {
-    unsigned char lead = utf8[0];
-    std::size_t one = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     S_FOUND f{FORM_NONE, 0, {}};
-    if (n == 0 || n != one)
+    if (n == 0 || n > 4 || utf8_length(std::string(utf8, n), 0) != n)
         return f;
     f.result = FORM_CHAR;
     f.len = static_cast<unsigned char>(n);

@@ -15,7 +15,7 @@ const char *const ENCODINGS[] = {
     "CP932",    "SHIFT_JIS", "EUC-JP",   "UCS-2BE",    "UCS-2LE",  "UTF-16BE", "UTF-16LE", "UTF-32BE",
     "UTF-32LE", "UCS-4BE",   "UTF-8",    "ISO-8859-1", "ISO-8859-5", "ISO-8859-7", "KOI8-R", "CP437",
     "IBM037",   "BIG5",      "BIG5-HKSCS", "GB18030",  "GBK",      "CP949",    "CP1255",   "CP1258",
-    "TSCII",    "ASCII",
+    "TSCII",    "ASCII",     "UCS-4LE",  "WCHAR_T",
 };
 
 // Every code of the set, table against the code alone; how many have a character.

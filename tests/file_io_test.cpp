@@ -138,7 +138,7 @@ TEST_F(OutFile, AnUnfinishedWriteLeavesNoFile)
 TEST_F(OutFile, AnEndingSignalRemovesTheTemporaryFile)
 {
     ASSERT_TRUE(write_file(path, "old"));
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, SIGXCPU}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, SIGXCPU, SIGABRT}) {
         pid_t pid = fork();
         if (pid == 0) {
             struct rlimit no_core = {0, 0};

@@ -276,6 +276,15 @@ unsigned source_glyph(const S_SOURCE &source, unsigned long code)
     return FT_Get_Char_Index(source.freetype->face, code);
 }
 
+void source_points(const S_SOURCE &source, std::vector<std::pair<unsigned long, unsigned>> *points)
+{
+    FT_Face face = source.freetype->face;
+    points->clear();
+    FT_UInt glyph = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0; code = FT_Get_Next_Char(face, code, &glyph))
+        points->emplace_back(code, glyph);
+}
+
 bool source_draw(S_SOURCE *source, unsigned glyph, S_SOURCE_GLYPH *drawn)
 {
     S_FREETYPE *ft = source->freetype;

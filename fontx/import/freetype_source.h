@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct S_FREETYPE; // the reader's own, in freetype_source.cpp
@@ -77,6 +78,10 @@ bool source_property(const S_SOURCE &source, const char *name, S_SOURCE_PROPERTY
 // The glyph of code in the source's codes (Unicode's where it has them);
 // 0 for none.
 unsigned source_glyph(const S_SOURCE &source, unsigned long code);
+
+// Every code of the source's codes that has a glyph, with the glyph, into
+// points in code order.
+void source_points(const S_SOURCE &source, std::vector<std::pair<unsigned long, unsigned>> *points);
 
 // Draws glyph in monochrome at the size set, into drawn; false, with the
 // reason in drawn->error, where it cannot.

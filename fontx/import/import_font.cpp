@@ -3,6 +3,7 @@
 #include "charsets.h"
 #include "codes.h"
 #include "encoding.h"
+#include "fontx_properties.h"
 #include "freetype_source.h"
 #include "import_codes.h"
 #include "items.h"
@@ -60,6 +61,7 @@ struct S_RUN {
     S_CHARSET charset;          // the charset the source names,
     bool known = false;         // where fontx knows it
     S_LOOKUP lookup = BY_UNICODE;
+    S_FONTX_CODES fontx_codes;  // an exported source's own codes, where the font takes them
     int width = 0, height = 0, ascent = 0; // the cell
     std::vector<S_ITEM> items;  // the characters asked for
     std::vector<std::vector<S_ITEM>> set_items; // those of each named set
@@ -380,6 +382,14 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
             continue;
         char b[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
         std::string utf8 = single ? char_of_bytes(&run->target, b + 1, 1) : char_of_bytes(&run->target, b, 2);
+        // A source that fontx export wrote gives exactly its own codes.
+        if (run->fontx_codes.taken) {
+            unsigned long point = 0;
+            unsigned glyph = fontx_point_of_code(run->fontx_codes, code, &point) ? source_glyph(run->source, point) : 0;
+            if (glyph != 0)
+                run->entries.push_back({static_cast<unsigned>(code), glyph, utf8});
+            continue;
+        }
         if (!single && !named && is_control(utf8))
             continue;
         // A single-byte charset read as itself keeps its byte codes,
@@ -623,10 +633,10 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     bool single = run.single;
     S_FONT_BUILDER &font = r->font;
     // FONTX files pad their names with spaces, and firmware may show all 8.
-    // A font that fontx export wrote has its name up to its first NUL as
-    // its family: padded with NULs, it comes back as it was.
-    font.name = o.name.empty() ? name_of_family(run.source.family) : o.name;
-    font.name.resize(NAME_LEN, o.name.empty() && run.exported ? '\0' : ' ');
+    // A font that fontx export wrote gives its name field as it was.
+    std::string exact;
+    font.name = !o.name.empty() ? o.name : fontx_name(run.source, &exact) ? exact : name_of_family(run.source.family);
+    font.name.resize(NAME_LEN, ' ');
     font.width = run.width;
     font.height = run.height;
     font.code_type = single ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
@@ -674,6 +684,9 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     // The codes, and their glyphs in the source.
     if (!choose_encoding(o, &run, r) || !choose_lookup(o, &run, r))
         return;
+    // fontx export's codes, where the font is read as the source says.
+    if (run.exported && run.lookup == BY_UNICODE && o.encoding.empty() && !o.single_byte && !o.double_byte)
+        fontx_codes_of_source(run.source, &run.target, run.single, &run.fontx_codes);
     find_entries(o, &run);
     if (!say_unheld(o, run, r))
         return;

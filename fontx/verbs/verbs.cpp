@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 const S_VERB VERBS[] = {
     {"check", verb_check, "report what is wrong with font files"},
@@ -60,7 +61,14 @@ int run_verb(const S_VERB *verb, int argc, char *argv[])
 {
     running = verb;
     running_usage.clear();
-    return verb->run(argc, argv);
+    // A font or a text too large for the memory there is: said, and the
+    // output file in the making removed on the way out, as for any failure.
+    try {
+        return verb->run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        say("out of memory");
+        return 1;
+    }
 }
 
 void say(const std::string &what, const std::string &message)
