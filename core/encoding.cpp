@@ -77,11 +77,21 @@ bool codec_open(S_CODEC *c, const std::string &name, std::string *err)
 {
     // Opened apart from c, which it replaces only once it is known good;
     // a refused one closes itself.
+    // iconv names no encoding with a blank, a control, a double quote or
+    // a byte beyond ASCII, and glibc's opens some such names all the same
+    // (by what comes before them), which would then go into a BDF's quoted
+    // FONTX_ENCODING as they are.
+    bool plain = true;
+    for (char ch : name)
+        plain = plain && ch > 0x20 && ch < 0x7F && ch != '"';
     S_CODEC opened;
-    opened.to_utf8 = iconv_open("UTF-8", name.c_str());
-    opened.from_utf8 = iconv_open(name.c_str(), "UTF-8");
+    if (plain) {
+        opened.to_utf8 = iconv_open("UTF-8", name.c_str());
+        opened.from_utf8 = iconv_open(name.c_str(), "UTF-8");
+    }
     if (opened.to_utf8 == reinterpret_cast<iconv_t>(-1) || opened.from_utf8 == reinterpret_cast<iconv_t>(-1)) {
-        *err = "unknown encoding '" + name + "' (iconv -l lists the known ones)";
+        // Shown escaped: a name as typed may hold a terminal's escapes.
+        *err = "unknown encoding '" + escaped(name, false) + "' (iconv -l lists the known ones)";
         codec_close(c);
         return false;
     }

@@ -80,7 +80,12 @@ std::string unreplaceable(const std::string &path)
 // its own, which a signal handler may read.
 static char signal_temp[4096];
 static volatile sig_atomic_t signal_temp_set = 0;
-static const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the program and that a handler may
+// catch, but those of a fault in the program itself (SIGSEGV and its
+// like), which a sanitizer or a debugger wants as they are: SIGXFSZ is
+// what a write past ulimit -f gets, SIGABRT what abort() raises.
+static const int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+                                     SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT};
 
 // Removes the temporary file, then ends the program by the same signal, as
 // it would have ended without the handler.

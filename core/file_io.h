@@ -22,8 +22,10 @@
 // The first failure, from the opening on, is kept, and the writes after it
 // do nothing, so that a maker writes on and out_finish says why at the end.
 // The temporary file is removed on any failure, when the S_OUT_FILE goes
-// out of scope unfinished, and when SIGINT, SIGTERM or SIGHUP ends the
-// program, which then dies of that signal. One file at a time.
+// out of scope unfinished, and when a signal ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ past ulimit -f, and every other
+// that would end it and can be caught, but a fault's own such as SIGSEGV),
+// which then dies of that signal. One file at a time.
 struct S_OUT_FILE {
     std::string temp;   // the temporary file, "" for standard output or none made
     std::string target; // what the rename replaces: path, or what its link points to

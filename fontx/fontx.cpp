@@ -25,9 +25,14 @@ static int finish()
 
 int main(int argc, char *argv[])
 {
-    // Help and version first: they need no verb. fontx alone asks for help
-    // as much as fontx --help does.
-    if (argc == 1 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    // Help and version first: they need no verb. fontx alone names no verb,
+    // which is a usage error, so that a script that forgot one stops.
+    if (argc == 1) {
+        std::fputs("fontx: no verb given\n\n", stderr);
+        print_usage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         print_usage(stdout);
         return finish();
     }

@@ -5,7 +5,9 @@
 //     holds each kept code's glyph byte for byte, and blank glyphs alone
 //     besides (those of a single-byte font, or the merged gaps);
 //   - the C text's numbers are the file's bytes, and its length theirs;
-//   - the BDF has as many glyphs as its CHARS says, and ends with ENDFONT.
+//   - the BDF has as many glyphs as its CHARS says, each at an ENCODING of
+//     its own (none -1), no line longer than bdftopcf reads, and ends with
+//     ENDFONT.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then one byte of options (bits 0-1 the
@@ -114,6 +116,18 @@ static void check_bdf(const S_FONT_VIEW &f, S_CODEC *codec, unsigned options)
     check(chars == notes.glyphs && text.find("\nCHARS " + std::to_string(chars) + "\n") != std::string::npos);
     check(text.size() >= 8 && text.compare(text.size() - 8, 8, "ENDFONT\n") == 0);
     check(notes.no_character + notes.shared <= notes.glyphs && notes.padding <= notes.glyphs);
+    check(notes.beyond_bmp <= notes.no_character + notes.shared);
+    std::vector<bool> taken(0x110000, false);
+    for (std::size_t at = text.find("\nENCODING "); at != std::string::npos; at = text.find("\nENCODING ", at + 1)) {
+        char *end;
+        long enc = std::strtol(text.c_str() + at + 10, &end, 10);
+        check(*end == '\n' && enc >= 0 && enc <= 0x10FFFF && !taken[enc]);
+        taken[enc] = true;
+    }
+    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+        next = text.find('\n', at);
+        check(next != std::string::npos && next - at < 1024);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)

@@ -11,8 +11,11 @@
 //                     --ascent of the value's high 3 bits
 //   options bit 4     --chars "Aあ亜А\tｱ"
 //   options bit 5     --name "FUZZ"
+//   options bit 6     --double-byte, where bit 0 is not set
 // A double-byte font takes the codes of one lead byte, the value, so that
-// a run stays short; --chars takes them all.
+// a run stays short; --chars takes them all. Without either option the
+// source decides the code type: its charset, or the FONTX_CODE_TYPE of a
+// BDF that fontx export wrote.
 #include "font_builder.h"
 #include "font_view.h"
 #include "import_font.h"
@@ -36,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     S_IMPORT_OPTIONS o;
     o.source = "fuzz.bdf";
     o.single_byte = options & 1;
+    o.double_byte = !o.single_byte && (options & 64);
     o.encoding = ENCODINGS[options >> 1 & 3];
     if (options & 8) {
         o.width = static_cast<int>(value & 31) + 1;
@@ -67,9 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     }
     check(!r.usage && r.status <= 1);
     const S_FONT_BUILDER &b = r.font;
-    check(b.width >= 1 && b.width <= 255 && b.height >= 1 && b.height <= 255 && b.name.size() <= 8);
-    check(b.code_type == (o.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE));
-    if (o.single_byte)
+    check(b.width >= 1 && b.width <= 255 && b.height >= 1 && b.height <= 255 && b.name.size() == NAME_LEN);
+    bool single = b.code_type == CODE_TYPE_SINGLE;
+    check(single || b.code_type == CODE_TYPE_DOUBLE);
+    check(!(o.single_byte && !single) && !(o.double_byte && single));
+    if (single)
         check(b.glyphs.size() == 256 * builder_glyph_bytes(b));
     else
         check(!b.codes.empty() && b.glyphs.size() == b.codes.size() * builder_glyph_bytes(b));
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     S_FONT_VIEW view;
     view_of_bytes(file, READ_BY_CODE_TYPE, &view);
     check(view.layout.width == b.width && view.layout.height == b.height);
-    check(view.layout.single_byte == o.single_byte);
+    check(view.layout.single_byte == single);
     for (unsigned code : b.codes)
         check(ordinal_of_code(view.image(), view.layout, code) >= 0);
     return 0;

@@ -116,7 +116,7 @@ std::map<std::string, std::string> fixtures()
 std::string fixture_dir;
 
 const ::testing::Environment *const fixtures_env =
-    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&fixture_dir, "fontx-chart", {"dir.fon"}, fixtures));
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&fixture_dir, "fontx-chart", {"dir.fon", "dir.png"}, fixtures));
 
 Result fontx_chart(std::vector<std::string> args, const std::string &stdout_path = "")
 {
@@ -358,7 +358,15 @@ std::vector<S_CASE> cases()
         // Output that cannot be written.
         {"NoSuchFolder", {"abc.fon", "nowhere/out.png"}, 1,
          "fontx chart: nowhere/out.png: No such file or directory\n"},
-        {"OutIsAFolder", {"abc.fon", "dir.fon"}, 1, "fontx chart: dir.fon: Is a directory\n"},
+        // A folder is refused before the font is drawn: this chart is too large.
+        {"OutIsAFolder", {"huge.fon", "dir.png"}, 1, "fontx chart: dir.png: Is a directory\n"},
+        // A PNG file under another name would be opened as something else.
+        {"NotPngName", {"abc.fon", "out.jpg"}, 2,
+         "fontx chart: OUT.png 'out.jpg' is not a .png name: the picture is a PNG file; give a name ending in .png, "
+         "or - for standard output\n" + USAGE},
+        {"NotPngInAFolderOfADot", {"abc.fon", "dir.png/chart.PNG.gif"}, 2,
+         "fontx chart: OUT.png 'dir.png/chart.PNG.gif' is not a .png name: the picture is a PNG file; give a name "
+         "ending in .png, or - for standard output\n" + USAGE},
         {"OutIsTheFont", {"abc.fon", "./abc.fon"}, 2,
          "fontx chart: ./abc.fon: is the font file itself; not replaced by its chart\n"},
         {"FullDisk", {"abc.fon", "-"}, 1, "fontx chart: standard output: No space left on device\n", false, true},

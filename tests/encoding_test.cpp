@@ -2,6 +2,7 @@
 // looked up one after another on one codec.
 #include "code_table.h"
 #include "encoding.h"
+#include "codes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,26 @@ TEST(CodecOpen, TheRefusalNamesTheFixedOrderForms)
     EXPECT_EQ(err, "encoding 'UTF-16' keeps a state from one character to the next (a byte order mark or shift "
                    "sequences): name a fixed-order form such as UTF-16BE, UTF-16LE, UTF-32BE or UTF-32LE");
     EXPECT_EQ(err.find('\n'), std::string::npos);
+}
+
+// glibc opens a name with a blank, a control, a quote or a byte beyond
+// ASCII after a name it knows; each is refused as unknown, the codec left
+// empty, so that no such name reaches a BDF's quoted property.
+TEST(CodecOpen, NamesOfOtherBytesAreUnknown)
+{
+    for (const char *name : {"CP932//\nENDPROPERTIES", "CP932 ", " CP932", "CP932//\t", "CP932//\"", "CP932\xFF",
+                             "CP932\x7F"}) {
+        S_CODEC codec;
+        std::string err;
+        ASSERT_TRUE(codec_open(&codec, "CP932", &err)) << err;
+        EXPECT_FALSE(codec_open(&codec, name, &err)) << name;
+        EXPECT_EQ(err, "unknown encoding '" + escaped(name, false) + "' (iconv -l lists the known ones)")
+            << "shown escaped";
+        EXPECT_EQ(codec.name, "");
+    }
+    S_CODEC codec;
+    std::string err;
+    EXPECT_TRUE(codec_open(&codec, "CP932//TRANSLIT", &err)) << err;
 }
 
 /* ---- who closes the converters ---- */

@@ -145,10 +145,15 @@ std::map<std::string, std::string> fixtures()
         {"runs.fon", RUNS},
         {"latin.fon", LATIN},
         {"many.fon", many_font()},
+        // Unicode-coded, 8 x 1: a space (or A) and 試 験, glyphs 1 2 3.
+        {"kanji.fon", font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
+        {"nospace.fon", font("NOSPACE", 8, 1, {{0x41, 0x41}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
         {"short.fon", font("SHORT", 8, 2, {{0x8140, 0x8142}}, "\x01\x02\x03")},
         {"width0.fon", font("W0", 0, 8, {}, "", 0)},
         {"height0.fon", font("H0", 8, 0, {{0x8140, 0x8140}}, "")},
         {"empty.fon", ""},
+        {"noblocks.fon", font("NONE", 8, 1, {}, "")},
+        {"header.fon", font("HEADER", 8, 1, {}, "", 0)},
         {"notfont.fon", "This is not a font file at all, just words.\n"},
         {"chars.txt", "ＡＡ\r\nＢ\n"},
         {"invalid.txt", "Ａ\xFF\n"},
@@ -195,12 +200,12 @@ std::string tiny_bdf(int ascent)
     std::string d = std::to_string(2 - ascent), bbx = "8 2 0 " + std::string(ascent < 2 ? "-" : "") + d + "\n";
     std::string glyph = "SWIDTH 4000 0\nDWIDTH 8 0\nBBX " + bbx + "BITMAP\n";
     return "STARTFONT 2.1\nFONT -fontx-TINY-Medium-R-Normal--2-20-72-72-C-80-ISO10646-1\nSIZE 2 72 72\n"
-           "FONTBOUNDINGBOX " + bbx + "STARTPROPERTIES 19\nFOUNDRY \"fontx\"\nFAMILY_NAME \"TINY\"\n"
+           "FONTBOUNDINGBOX " + bbx + "STARTPROPERTIES 20\nFOUNDRY \"fontx\"\nFAMILY_NAME \"TINY\"\n"
            "WEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE 2\n"
            "POINT_SIZE 20\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH 80\n"
            "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT " + std::to_string(ascent) +
            "\nFONT_DESCENT " + d + "\nDEFAULT_CHAR 65\nFONTX_CODE_TYPE 1\nFONTX_ENCODING \"UCS-2BE\"\n"
-           "ENDPROPERTIES\nCHARS 2\n"
+           "FONTX_NAME \"54494E5900000000\"\nENDPROPERTIES\nCHARS 2\n"
            "STARTCHAR uni0041\nENCODING 65\n" + glyph + "81\nFF\nENDCHAR\n"
            "STARTCHAR uni0042\nENCODING 66\n" + glyph + "55\n00\nENDCHAR\nENDFONT\n";
 }
@@ -246,6 +251,19 @@ std::vector<Case> cases()
          font("RUNS", 8, 1, {{0x8142, 0x8142}}, bytes({3})), "", 0},
         {"SubsetUnicodeCoded", {"subset", "--chars", "B", "tiny.fon", "-"}, "",
          font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), unicode_note("subset", "tiny.fon"), 0},
+        // A subset of a Unicode-coded font keeps a code below 0x8140, so that
+        // its codes still read as Unicode: the space, blank where there is none.
+        {"SubsetUnicodeHighCodes", {"subset", "--chars", "試験", "kanji.fon", "-"}, "",
+         font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3})),
+         unicode_note("subset", "kanji.fon") +
+             "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
+             "Unicode\n",
+         0},
+        {"SubsetUnicodeHighCodesBlankSpace", {"subset", "--codes", "8000-ffff", "nospace.fon", "-"}, "",
+         font("NOSPACE", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({0, 2, 3})),
+         "fontx subset: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes still read as "
+         "Unicode\n",
+         0},
         {"SubsetEncoding", {"subset", "--encoding", "UCS-2BE", "--chars", "蠀", "many.fon", "-"}, "", "",
          "fontx subset: many.fon: 蠀 (U+8800), code 0x8800, is not in the font\nfontx subset: many.fon: " + nothing,
          1},
@@ -345,21 +363,21 @@ std::vector<Case> cases()
          "-ISO8859-5\nSIZE 2 72 72\n", "", 0, false, true},
         {"ExportBdfSingleByteUnicode", {"export", "--format", "bdf", "latin.fon", "-"}, "",
          "STARTCHAR uniFF71\nENCODING 65393\n",
-         "fontx export: latin.fon: warning: 65 codes have no character in CP932, written as ENCODING -1 CODE: the "
-         "first, code 0x80\n",
+         "fontx export: latin.fon: warning: 65 codes have no character in CP932, written in the Private Use Area "
+         "(see fontx(1)): the first, code 0x80 at U+E000\n",
          0, false, true},
         {"ExportBdfSharedCharacter", {"export", "--format", "bdf", "dup.fon", "-"}, "",
          "STARTCHAR uni2252\nENCODING 8786\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n01\nENDCHAR\n"
-         "STARTCHAR code85A0\nENCODING -1 34208\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n02\nENDCHAR\n"
-         "STARTCHAR code8790\nENCODING -1 34704\n",
-         "fontx export: dup.fon: warning: 1 code has no character in CP932, written as ENCODING -1 CODE: the first, "
-         "code 0x85A0\nfontx export: dup.fon: warning: 1 code has the character of an earlier code in CP932, written "
-         "as ENCODING -1 CODE: the first, code 0x8790\n",
+         "STARTCHAR code85A0\nENCODING 57344\nSWIDTH 8000 0\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n02\nENDCHAR\n"
+         "STARTCHAR code8790\nENCODING 57345\n",
+         "fontx export: dup.fon: warning: 1 code has no character in CP932, written in the Private Use Area (see "
+         "fontx(1)): the first, code 0x85A0 at U+E000\nfontx export: dup.fon: warning: 1 code has the character of "
+         "another code in CP932, written in the Private Use Area (see fontx(1)): the first, code 0x8790 at U+E001\n",
          0, false, true},
         {"ExportBdfNoDefaultChar", {"export", "--format", "bdf", "nochar.fon", "-"}, "",
-         "STARTPROPERTIES 18\n",
-         "fontx export: nochar.fon: warning: 1 code has no character in CP932, written as ENCODING -1 CODE: the "
-         "first, code 0x85A0\n",
+         "STARTPROPERTIES 20\n",
+         "fontx export: nochar.fon: warning: 1 code has no character in CP932, written in the Private Use Area (see "
+         "fontx(1)): the first, code 0x85A0 at U+E000\n",
          0, false, true},
         {"ExportBdfPaddingBits", {"export", "--format", "bdf", "--encoding", "ISO-8859-1", "pad.fon", "-"}, "",
          "STARTCHAR uni0007\nENCODING 7\nSWIDTH 3000 0\nDWIDTH 6 0\nBBX 6 2 0 -1\nBITMAP\n04\n00\nENDCHAR\n",
@@ -392,10 +410,20 @@ std::vector<Case> cases()
          "FAMILY_NAME \"a-*/?\?/_\"\n", "", 0, false, true},
         {"ExportBdfFamilyQuoted", {"export", "--format", "bdf", "quote.fon", "-"}, "",
          "FONT -fontx-_A B_-Medium-R-Normal--1-10-72-72-C-80-ISO10646-1\nSIZE 1 72 72\nFONTBOUNDINGBOX 8 1 0 0\n"
-         "STARTPROPERTIES 19\nFOUNDRY \"fontx\"\nFAMILY_NAME \" \"\"A B\"\" \"\n",
+         "STARTPROPERTIES 20\nFOUNDRY \"fontx\"\nFAMILY_NAME \" _A B_ \"\n",
          "", 0, false, true},
         {"ExportBdfHeight0", {"export", "--format", "bdf", "height0.fon", "-"}, "", "",
          "fontx export: height0.fon: the height is 0 dots: the glyphs hold nothing for BDF\n", 1},
+        // A BDF font of no glyph is one bdftopcf refuses; an encoding's name
+        // goes into a quoted property, so one of other bytes is none.
+        {"ExportBdfNoBlocks", {"export", "--format", "bdf", "noblocks.fon", "-"}, "", "",
+         "fontx export: noblocks.fon: the file holds no glyph, and a BDF font needs one: no file written\n", 1},
+        {"ExportBdfNoGlyphInTheFile", {"export", "--format", "bdf", "--encoding", "KOI8-R", "header.fon", "-"}, "", "",
+         "fontx export: header.fon: the file holds no glyph, and a BDF font needs one: no file written\n", 1},
+        {"ExportBdfEncodingOfALineFeed", {"export", "--encoding", "CP932//\nENDPROPERTIES", "sjis.fon", "x.bdf"}, "",
+         "", "fontx export: unknown encoding 'CP932//\\x0AENDPROPERTIES' (iconv -l lists the known ones)\n", 2},
+        {"ExportBdfEncodingOfAQuote", {"export", "--encoding", "CP932//\"", "sjis.fon", "x.bdf"}, "", "",
+         "fontx export: unknown encoding 'CP932//\"' (iconv -l lists the known ones)\n", 2},
         {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
          unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
 
@@ -597,6 +625,15 @@ TEST(Export, TheExtensionNamesTheFormat)
         EXPECT_FALSE(piped.out.empty());
         EXPECT_EQ(read_file(dir + "/" + out), piped.out) << out;
     }
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// A font of no glyph leaves no BDF, nor a temporary file.
+TEST(Export, AFontOfNoGlyphWritesNoBdf)
+{
+    Result r = fontx({"export", "noblocks.fon", "none.bdf"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(exists("none.bdf"));
     EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
 }
 

@@ -86,6 +86,32 @@ TEST_F(OutFile, AFailedWriteLeavesTheOldFileAndNoOther)
     EXPECT_EQ(temporary_files(), 0);
 }
 
+// A write past ulimit -f, SIGXFSZ not ignored: the kernel's signal ends
+// the program, and the temporary file goes with it.
+TEST_F(OutFile, AWritePastTheFileSizeLimitLeavesNoFile)
+{
+    ASSERT_TRUE(write_file(path, "old"));
+    pid_t pid = fork();
+    if (pid == 0) {
+        struct rlimit limit = {4096, 4096}, no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        S_OUT_FILE f;
+        std::string piece(3000, 'x'), err;
+        if (!out_open(&f, path))
+            _exit(2);
+        for (int i = 0; i < 3; i++)
+            out_write(&f, piece.data(), piece.size());
+        out_finish(&f, &err);
+        _exit(3);
+    }
+    int status;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(read_file(path), "old");
+    EXPECT_EQ(temporary_files(), 0);
+}
+
 // A write never finished, and one whose folder is missing.
 TEST_F(OutFile, AnUnfinishedWriteLeavesNoFile)
 {
@@ -106,15 +132,17 @@ TEST_F(OutFile, AnUnfinishedWriteLeavesNoFile)
     EXPECT_EQ(err, "No such file or directory");
 }
 
-// SIGINT, SIGTERM and SIGHUP in the middle of a write: the program dies of
-// the signal, as it would have, with its temporary file removed and the
-// old file as it was. A signal ignored stays ignored.
+// A signal that ends the program in the middle of a write: the program
+// dies of the signal, as it would have, with its temporary file removed and
+// the old file as it was. A signal ignored stays ignored.
 TEST_F(OutFile, AnEndingSignalRemovesTheTemporaryFile)
 {
     ASSERT_TRUE(write_file(path, "old"));
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, SIGXCPU, SIGABRT}) {
         pid_t pid = fork();
         if (pid == 0) {
+            struct rlimit no_core = {0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             S_OUT_FILE f;
             if (!out_open(&f, path) || !out_write(&f, "new", 3))
                 _exit(2);

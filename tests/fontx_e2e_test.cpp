@@ -119,7 +119,7 @@ std::vector<Case> cases()
 {
     return {
         // The program and its usage.
-        {"Bare", {}, "", USAGE, "", 0},
+        {"Bare", {}, "", "", "fontx: no verb given\n\n" + USAGE, 2},
         {"Help", {"--help"}, "", USAGE, "", 0},
         {"Version", {"--version"}, "", "fontx 1.1.0\n", "", 0},
         {"UnknownVerb", {"frob"}, "", "", "fontx: unknown verb 'frob'\n\n" + USAGE, 2},

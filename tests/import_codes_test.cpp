@@ -1,12 +1,15 @@
-// fontx import's codes: the charsets a bitmap font names, and the
-// arithmetic from Shift_JIS to JIS X 0208 checked against iconv's own
-// tables of both.
+// fontx import's codes: the charsets a bitmap font names, the arithmetic
+// from Shift_JIS to JIS X 0208 checked against iconv's own tables of both,
+// and the codes that a BDF of fontx export lists in FONTX_CODES_n.
 #include "encoding.h"
+#include "fontx_properties.h"
 #include "import_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,45 @@ TEST(CharsetOf, TheCharsetsOfBitmapFonts)
         EXPECT_EQ(cs.single_byte, c.single_byte) << what;
         EXPECT_EQ(cs.gl94, c.gl94) << what;
         EXPECT_EQ(cs.jis_x0208, c.jis) << what;
+    }
+}
+
+// A value's tokens, a range's codes at consecutive points; any token not
+// CODE=POINT or FIRST-LAST=POINT, both hexadecimal, a code of 16 bits and a
+// point of Unicode's, refuses the whole value.
+TEST(FontxCodes, TheTokensOfAValue)
+{
+    using Pairs = std::vector<std::pair<unsigned, unsigned long>>;
+    const struct {
+        const char *value;
+        bool ok;
+        Pairs listed;
+    } cases[] = {
+        {"867B-867E=E000 8790=E004 8791=2261", true,
+         {{0x867B, 0xE000}, {0x867C, 0xE001}, {0x867D, 0xE002}, {0x867E, 0xE003}, {0x8790, 0xE004}, {0x8791, 0x2261}}},
+        {"80=e000  ff-FF=F0000", true, {{0x80, 0xE000}, {0xFF, 0xF0000}}},
+        {"FFFF=10FFFF 0-1=10FFFE", true, {{0xFFFF, 0x10FFFF}, {0x0, 0x10FFFE}, {0x1, 0x10FFFF}}},
+        {"", true, {}},
+        {"8790", false, {}},
+        {"8790=", false, {}},
+        {"=E000", false, {}},
+        {"-8790=E000", false, {}},
+        {"8790-=E000", false, {}},
+        {"8790=E00G", false, {}},
+        {"0x8790=E000", false, {}},
+        {"8790=E000-E001", false, {}},
+        {"867E-867B=E000", false, {}},
+        {"10000=E000", false, {}},
+        {"8790=110000", false, {}},
+        {"0-1=10FFFF", false, {}},
+        {"8790=E004 8791", false, {}},
+    };
+    for (const auto &c : cases) {
+        Pairs listed = {{1, 2}};
+        EXPECT_EQ(parse_fontx_codes(c.value, &listed), c.ok) << c.value;
+        Pairs expected = {{1, 2}};
+        expected.insert(expected.end(), c.listed.begin(), c.listed.end());
+        EXPECT_EQ(listed, expected) << c.value;
     }
 }
 

@@ -77,6 +77,8 @@ const std::string GLYPH_A = bytes({0, 0, 0, 0, 0, 0x70, 0x50, 0});
 const std::string GLYPH_B = bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
 const std::string GLYPH_C = bytes({0x03, 0, 0, 0, 0, 0, 0, 0});
 const std::string THREE = GLYPH_A + GLYPH_B + GLYPH_C;
+// A glyph of one row, 8 dots wide, on the baseline.
+const std::string LINE = bytes({0, 0, 0, 0, 0, 0xFF, 0, 0});
 
 // JIS X 0208: 〜 (WAVE DASH, 2141), あ (2422), 亜 (3021).
 const std::string JIS_BDF = bdf("JISX0208.1983", "0", three(0x2141, 0x2422, 0x3021));
@@ -111,6 +113,26 @@ std::string runs_bdf()
     return bdf("ISO10646", "1", glyphs);
 }
 
+// Glyphs at the edges of the C0 and C1 controls and DEL, and beside
+// them: U+0000, where a source keeps its default glyph, 001F, A, 007F,
+// 009F, U+00A0.
+std::string controls_bdf()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned cp : {0x00u, 0x1Fu, 0x41u, 0x7Fu, 0x9Fu, 0xA0u})
+        glyphs.push_back({cp, 8, 8, 1, 0, 0, {"FF"}});
+    return bdf("ISO10646", "1", glyphs);
+}
+
+// More glyphs than a font of 255 x 255 cells holds in 64 MiB: 8,300.
+std::string many_bdf()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned i = 0; i < 8300; i++)
+        glyphs.push_back({0x4E00 + i, 8, 8, 1, 0, 0, {"FF"}});
+    return bdf("ISO10646", "1", glyphs);
+}
+
 std::map<std::string, std::string> fixtures()
 {
     return {
@@ -120,6 +142,9 @@ std::map<std::string, std::string> fixtures()
         {"cyrillic.bdf", CYRILLIC_BDF},
         {"unicode.bdf", UNICODE_BDF},
         {"runs.bdf", runs_bdf()},
+        {"controls.bdf", controls_bdf()},
+        {"edge.bdf", bdf("ISO10646", "1", {{0x3042, 255, 16, 1, 250, 0, {"FFFF"}}})},
+        {"many.bdf", many_bdf()},
         {"shared.bdf", bdf("ISO10646", "1", {three(0x2160, 0, 0)[0], three(0, 0x301C, 0)[1]})},
         {"unknown.bdf", bdf("DEC", "DECTECH", three(0xB0, 0xB1, 0xD0))},
         {"nocharset.bdf", bdf("", "", three(0xB0, 0xB1, 0xD0))},
@@ -153,9 +178,11 @@ Result fontx(std::vector<std::string> args, const std::string &input = "", const
 // Files in the fixture folder whose names start with prefix.
 int files_starting(const std::string &prefix) { return ::files_starting(dir, prefix); }
 
-std::string font(const std::string &name, int width, int height, Blocks blocks, const std::string &glyphs,
-                 int codetype = 1)
+// A font as import makes it: its name padded with spaces, as FONTX files
+// pad theirs.
+std::string font(std::string name, int width, int height, Blocks blocks, const std::string &glyphs, int codetype = 1)
 {
+    name.resize(8, ' ');
     return fontx_bytes(name, width, height, std::move(blocks), glyphs, -1, codetype);
 }
 
@@ -169,6 +196,8 @@ std::string single(const std::string &name, const std::map<unsigned, std::string
 }
 
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
+const std::string SPACE_ADDED =
+    "fontx import: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode\n";
 const std::string JIS_LOST =
     "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n";
 
@@ -200,16 +229,40 @@ std::vector<Case> cases()
         {"JisToEucJp", {"import", "--encoding=EUC-JP", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0xA1C1, 0xA1C1}, {0xA4A2, 0xA4A2}, {0xB0A1, 0xB0A1}}, THREE),
          "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0xA4A2\n", 0},
-        // ISO8859-5 into CP932 through iconv; kept as its own codes in a
-        // single-byte font of its own charset, the default there.
-        {"CyrillicToCp932", {"import", "cyrillic.bdf", "-"},
+        // ISO8859-5, a single-byte charset, kept as its own codes in a
+        // single-byte font of its own charset by default, which is said;
+        // --double-byte takes it into CP932 through iconv.
+        {"CyrillicByDefault", {"import", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
+         "ISO-8859-5\n",
+         0},
+        {"CyrillicToCp932", {"import", "--double-byte", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x8440, 0x8441}, {0x8470, 0x8470}}, THREE),
          "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
          "0x8441\n",
          0},
         {"CyrillicSingleByte", {"import", "--single-byte", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
+         "ISO-8859-5\n",
+         0},
+        // An encoding named is read alike: nothing said. One of no single
+        // bytes gives nothing, and the way to a double-byte font.
+        {"CyrillicToKoi8ByDefault", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
+         single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         0},
+        {"CyrillicToUnicodeByDefault", {"import", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"}, "",
+         "fontx import: cyrillic.bdf: nothing to import: no code 00-FF of UCS-2BE has a glyph there; --double-byte "
+         "makes a double-byte font of it\n",
+         1},
+        {"CyrillicToUnicode", {"import", "--double-byte", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0410, 0x0411}, {0x0430, 0x0430}}, THREE),
+         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
+         "0x0411\n",
          0},
         {"CyrillicToKoi8", {"import", "--single-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
@@ -234,17 +287,26 @@ std::vector<Case> cases()
         // at 5C and 7E.
         {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n", 0},
+         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
+         "SHIFT_JIS\n",
+         0},
         // A glyph of a size but no BITMAP lines is blank.
         {"NoBitmap", {"import", "nobitmap.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, std::string(8, '\0') + GLYPH_A), "", 0},
         // The other 94 x 94 sets through their EUC forms: 가 and 啊 at 3021.
-        // A font of Unicode codes none of which is below 0x8140 is read
-        // back in CP932 unless the encoding is named: said, status 0.
+        // A font of Unicode codes none of which is below 0x8140 would be
+        // read back in CP932: it keeps a blank space too, said, status 0.
         {"KoreanToUnicode", {"import", "--encoding", "UCS-2BE", "korean.bdf", "-"},
-         font("Tiny", 8, 8, {{0xAC00, 0xAC00}}, GLYPH_B),
-         "fontx import: standard output: its codes are all 0x8140 or above, so fontx reads them in CP932 unless "
-         "--encoding UCS-2BE is given\n",
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
+         0},
+        // Whether the codes are Unicode's is what the encoding does, not
+        // how its name is spelt.
+        {"KoreanToUnicodeLowerCase", {"import", "--encoding", "ucs-2be", "korean.bdf", "-"},
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
+         0},
+        {"KoreanToUtf16", {"import", "--encoding", "UTF-16BE", "korean.bdf", "-"},
+         font("Tiny", 8, 8, {{0x20, 0x20}, {0xAC00, 0xAC00}}, std::string(8, '\0') + GLYPH_B), SPACE_ADDED,
          0},
         {"ChineseToUnicode", {"import", "--encoding", "UCS-2BE", "chinese.bdf", "-"},
          font("Tiny", 8, 8, {{0x554A, 0x554A}}, GLYPH_B), "", 0},
@@ -274,6 +336,18 @@ std::vector<Case> cases()
                   bytes({0x03, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
          "", 0},
 
+        // Cut inside a byte: the dots past the width are no padding bits.
+        {"WidthInsideAByte", {"import", "--width", "5", "jis.bdf", "-"},
+         font("Tiny", 5, 8, jis_sjis, GLYPH_A + bytes({0, 0, 0, 0, 0, 0xF8, 0, 0}) + std::string(8, '\0')),
+         "fontx import: jis.bdf: 2 glyphs lose dots outside the 5 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+        // Dots from column 250 on, at the right edge of the widest cell: the
+        // five inside it kept, in the last byte of their row and not the
+        // next row's first.
+        {"RightEdgeOfTheWidestCell", {"import", "edge.bdf", "-"},
+         font("Tiny", 255, 8, {{0x82A0, 0x82A0}}, std::string(5 * 32 + 31, '\0') + "\x3E" + std::string(2 * 32, '\0')),
+         "fontx import: edge.bdf: 1 glyph loses dots outside the 255 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         0},
+
         // Subsets: characters, from the command line and a file; codes.
         // A character the font will not hold gets a line and status 1.
         {"Chars", {"import", "--chars", "亜あ亜", "jis.bdf", "-"},
@@ -285,6 +359,20 @@ std::vector<Case> cases()
          "fontx import: U+0009 is code 0x09 in CP932, not a double-byte code\n"
          "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n"
          "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         1},
+        // Whether a character's code is double-byte is its count of bytes:
+        // A is 00 41 in UCS-2BE, below 0x100 all the same; あ is two bytes
+        // in CP932, no single-byte code.
+        {"CharsAsciiInUnicode", {"import", "--encoding", "UCS-2BE", "--chars", "A", "unicode.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0041, 0x0041}}, GLYPH_A), "", 0},
+        {"CharsUnicodeSingleByte", {"import", "--single-byte", "--encoding", "UCS-2BE", "--chars", "A", "unicode.bdf",
+                                    "-"},
+         "",
+         "fontx import: A (U+0041) is code 0x0041 in UCS-2BE, not a single-byte code\n"
+         "fontx import: unicode.bdf: nothing to import: none of the characters asked for has a glyph\n",
+         1},
+        {"CharsDoubleByteInSingle", {"import", "--single-byte", "--chars", "Aあ", "unicode.bdf", "-"},
+         single("Tiny", {{0x41, GLYPH_A}}), "fontx import: あ (U+3042) is code 0x82A0 in CP932, not a single-byte code\n",
          1},
         {"CharsFrom", {"import", "--chars-from", "chars.txt", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, GLYPH_B + GLYPH_C),
@@ -308,10 +396,24 @@ std::vector<Case> cases()
          "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
          "fontx import: jis.bdf: nothing to import: none of the characters asked for has a glyph\n",
          1},
-        {"NothingDoubleByte", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"}, "",
+        {"NothingDoubleByte", {"import", "--double-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"}, "",
          "fontx import: cyrillic.bdf: nothing to import: no double-byte code of KOI8-R has a glyph there; it is a "
          "single-byte font, which --single-byte imports\n",
          1},
+
+        // A double-byte font leaves the controls out unless --codes or
+        // --chars asks for them; a single-byte one keeps every byte.
+        {"ControlsLeftOut", {"import", "--encoding", "UCS-2BE", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0041, 0x0041}, {0x00A0, 0x00A0}}, LINE + LINE), "", 0},
+        {"ControlsInCodes", {"import", "--encoding", "UCS-2BE", "--codes", "0000-00FF", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x0000, 0x0000}, {0x001F, 0x001F}, {0x0041, 0x0041}, {0x007F, 0x007F}, {0x009F, 0x00A0}},
+              LINE + LINE + LINE + LINE + LINE + LINE),
+         "", 0},
+        {"ControlsInChars", {"import", "--encoding", "UCS-2BE", "--chars", "\x7F", "controls.bdf", "-"},
+         font("Tiny", 8, 8, {{0x007F, 0x007F}}, LINE), "", 0},
+        {"ControlsSingleByte", {"import", "--single-byte", "--encoding", "ISO-8859-1", "controls.bdf", "-"},
+         single("Tiny", {{0x00, LINE}, {0x1F, LINE}, {0x41, LINE}, {0x7F, LINE}, {0x9F, LINE}, {0xA0, LINE}}), "",
+         0},
 
         // More than 255 runs of codes: merged at the smallest gaps, by the
         // one writer, which says what it cost.
@@ -338,6 +440,11 @@ std::vector<Case> cases()
         {"WideCell", {"import", "--encoding", "UCS-2BE", "wide.bdf", "-"}, "",
          "fontx import: wide.bdf: a cell of 300 x 8 dots, wider than the 255 of a FONTX glyph: --width W cuts it, or "
          "a smaller --size makes it fit\n",
+         1},
+        {"TooLargeACell", {"import", "--encoding", "UCS-2BE", "--width", "255", "--height", "255", "many.bdf", "-"},
+         "",
+         "fontx import: many.bdf: the font would be more than the 64 MiB that fontx reads: import a part with --chars "
+         "or --codes, or a smaller --size\n",
          1},
         {"NoAdvance", {"import", "flat.bdf", "-"}, "",
          "fontx import: flat.bdf: its glyphs advance by no dots: --width W gives the cell its width\n", 1},
@@ -396,6 +503,8 @@ std::vector<Case> cases()
          "fontx import: --chars wants text\n" + USAGE, 2},
         {"BothFromStandardInput", {"import", "--chars-from", "-", "-", "-"}, "",
          "fontx import: SOURCE and --chars-from cannot both be standard input\n" + USAGE, 2},
+        {"SingleAndDoubleByte", {"import", "--single-byte", "--double-byte", "jis.bdf", "-"}, "",
+         "fontx import: --single-byte and --double-byte cannot both be given\n" + USAGE, 2},
         {"UnknownOption", {"import", "--scale", "2", "jis.bdf", "-"}, "",
          "fontx import: unknown option '--scale'\n" + USAGE, 2},
 
@@ -440,6 +549,60 @@ TEST(ImportFile, WrittenAndReadBack)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0\n1\n2\n");
     EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+// A gzip file of head and then mib MiB of zeros, made without deflating
+// them all: after a full flush, each MiB of zeros deflates to the same
+// bytes, which are repeated; the trailer's CRC is combined from its parts.
+std::string gzip_of_zeros(const std::string &head, unsigned mib)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_RLE) != Z_OK)
+        return "";
+    const std::string zeros(1 << 20, '\0');
+    auto deflated = [&z](const std::string &in) {
+        std::string out;
+        char buf[1 << 16];
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, Z_FULL_FLUSH);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+        return out;
+    };
+    std::string out = deflated(head), piece = deflated(zeros);
+    bool same = deflated(zeros) == piece;
+    deflateEnd(&z);
+    if (!same)
+        return "";
+    for (unsigned i = 0; i < mib; i++)
+        out += piece;
+    out += std::string("\x03\x00", 2); // the last block, empty
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(head.data()), static_cast<uInt>(head.size()));
+    uLong zeros_crc = crc32(0, reinterpret_cast<const Bytef *>(zeros.data()), static_cast<uInt>(zeros.size()));
+    for (unsigned i = 0; i < mib; i++)
+        crc = crc32_combine(crc, zeros_crc, static_cast<z_off_t>(zeros.size()));
+    unsigned long isize = (head.size() + (static_cast<unsigned long>(mib) << 20)) & 0xFFFFFFFF;
+    for (unsigned long v : {crc, isize})
+        for (int i = 0; i < 4; i++)
+            out += static_cast<char>(v >> 8 * i & 0xFF);
+    return out;
+}
+
+// A gzip file larger than the 256 MiB that import reads, once uncompressed,
+// is refused before FreeType sees it: its own gzip has no limit.
+TEST(ImportFile, MoreThanTheLimitUncompressedIsRefused)
+{
+    std::string bomb = gzip_of_zeros(JIS_BDF, 300);
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_TRUE(write_file(dir + "/bomb.bdf.gz", bomb));
+    Result r = fontx({"import", "bomb.bdf.gz", "new.fnt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "fontx import: bomb.bdf.gz: larger than 256 MiB uncompressed\n");
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
 }
 
 /* ---- Debian's fonts ---- */
@@ -499,9 +662,52 @@ TEST(ImportDebian, MisakiAt8PixelsIsExact)
     // Its half-width pair: 4 x 8, ASCII and kana.
     r = fontx({"import", "--size", "8", "--single-byte", "--name", "MISAKI4", MISAKI, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4\0\x04\x08\x00", 17));
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4 \x04\x08\x00", 17));
     EXPECT_EQ(r.out.size(), 17u + 256 * 8);
     EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
+}
+
+// A TrueType file cut short: FreeType leaves out the tables past its end
+// and would draw blank glyphs. No file, status 1.
+TEST(ImportDebian, ACutTrueTypeFontIsRefused)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    ASSERT_TRUE(write_file(dir + "/cut.ttf", read_file(MISAKI).substr(0, 200000)));
+    Result r = fontx({"import", "--size", "8", "cut.ttf", "new.fnt"});
+    EXPECT_EQ(r.status, 1);
+    const std::string said = "fontx import: cut.ttf: cut short or broken: ";
+    EXPECT_EQ(r.err.substr(0, said.size()), said);
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
+}
+
+// Misaki with its outlines overwritten by 0xFF bytes, composite glyphs of
+// glyphs it has not: a glyph FreeType cannot draw is an error that names
+// the first, and no file is made.
+TEST(ImportDebian, AGlyphFreeTypeCannotDrawIsAnError)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    std::string ttf = read_file(MISAKI);
+    auto be32 = [&ttf](std::size_t at) {
+        unsigned long v = 0;
+        for (std::size_t i = at; i < at + 4; i++)
+            v = v << 8 | static_cast<unsigned char>(ttf[i]);
+        return static_cast<std::size_t>(v);
+    };
+    unsigned tables = static_cast<unsigned char>(ttf[4]) << 8 | static_cast<unsigned char>(ttf[5]);
+    for (unsigned i = 0; i < tables; i++)
+        if (ttf.compare(12 + 16 * i, 4, "glyf") == 0)
+            ttf.replace(be32(20 + 16 * i), be32(24 + 16 * i), be32(24 + 16 * i), '\xFF');
+    ASSERT_TRUE(write_file(dir + "/broken.ttf", ttf));
+    // At 16 pixels, where it has no bitmaps of its own.
+    Result r = fontx({"import", "--size", "16", "broken.ttf", "new.fnt"});
+    EXPECT_EQ(r.status, 1);
+    const std::string said = "fontx import: broken.ttf: FreeType cannot draw ";
+    EXPECT_EQ(r.err.substr(0, said.size()), said);
+    EXPECT_NE(r.err.find(" glyphs; the first: 、 (U+3001), code 0x8141: invalid composite glyph\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(files_starting("new.fnt") + files_starting(".fontx-"), 0);
 }
 
 TEST(ImportDebian, AScalableFontWantsASize)
@@ -515,20 +721,21 @@ TEST(ImportDebian, AScalableFontWantsASize)
                          ": a scalable font: --size PX gives the pixel size to draw it at\n" + USAGE);
 }
 
-// A .pcf.gz, read through FreeType's gzip: its ISO8859-5 codes kept in a
-// single-byte font of its own charset.
+// A .pcf.gz, uncompressed first: its ISO8859-5 codes kept in a
+// single-byte font of its own charset, by default.
 TEST(ImportDebian, PcfGzInItsOwnCharset)
 {
     if (!have(PCF_CYRILLIC))
         GTEST_SKIP() << PCF_CYRILLIC << " is missing (Debian: xfonts-base)";
-    Result r = fontx({"import", "--single-byte", PCF_CYRILLIC, "-"});
+    Result r = fontx({"import", PCF_CYRILLIC, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed\0\0\0\x06\x0A\x00", 17));
+    EXPECT_EQ(r.err, "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with "
+                     "--encoding ISO-8859-5\n");
+    EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2Fixed   \x06\x0A\x00", 17));
     // А (B0): ..#... .#.#.. #...#. #...#. #####. #...#. #...#.
     EXPECT_EQ(glyph_of(r.out, 0xB0), bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00}));
     // The same glyph at its CP932 code, through iconv.
-    r = fontx({"import", "--chars", "А", PCF_CYRILLIC, "-"});
+    r = fontx({"import", "--double-byte", "--chars", "А", PCF_CYRILLIC, "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, font("Fixed", 6, 10, {{0x8440, 0x8440}},
                           bytes({0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00})));
@@ -560,16 +767,39 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
-// Writes each BDF fixture, gzipped ones too, as seeds for the fuzz target:
-// a byte of options and a byte of a value (see fuzz/import_fuzz.cpp), then
-// the font.
+// Writes each BDF fixture but the largest, gzipped ones too, and the BDFs
+// that fontx export writes of a single-byte and a double-byte font, as
+// seeds for the fuzz target: a byte of options and a byte of a value (see
+// fuzz/import_fuzz.cpp), then the font.
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
-                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}};
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82}};
+    std::map<std::string, std::string> sources = fixtures();
+    const struct {
+        const char *name;
+        std::string font;
+        std::vector<std::string> options;
+    } exports[] = {
+        {"export-single.bdf", single("Tiny", {{0x41, GLYPH_A}, {0xB1, GLYPH_B}}), {}},
+        {"export-cyrillic.bdf", single("Tiny", {{0xB0, GLYPH_A}, {0xD0, GLYPH_C}}), {"--encoding", "ISO-8859-5"}},
+        {"export-double.bdf", font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}, {0x889F, 0x889F}}, THREE), {}},
+    };
+    for (const auto &e : exports) {
+        std::vector<std::string> args = tool_command("FONTX_CMD", FONTX_BIN);
+        args.insert(args.end(), {"export", "--format", "bdf"});
+        args.insert(args.end(), e.options.begin(), e.options.end());
+        args.insert(args.end(), {"-", "-"});
+        Result r = run_tool(args, e.font, to, to);
+        if (r.status != 0) {
+            std::fprintf(stderr, "fontx export of %s: %s", e.name, r.err.c_str());
+            return 1;
+        }
+        sources[e.name] = r.out;
+    }
     int n = 0;
-    for (const auto &f : fixtures()) {
-        if (f.first.find(".bdf") == std::string::npos)
+    for (const auto &f : sources) {
+        if (f.first.find(".bdf") == std::string::npos || f.second.size() > 100000)
             continue;
         for (const auto &head : heads) {
             std::string seed = {static_cast<char>(head[0]), static_cast<char>(head[1])};

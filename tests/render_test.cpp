@@ -78,7 +78,7 @@ std::map<std::string, std::string> fixtures()
 std::string dir;
 
 const ::testing::Environment *const fixtures_env =
-    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&dir, "fontx-render", {"folder"}, fixtures));
+    ::testing::AddGlobalTestEnvironment(new FixtureFolder(&dir, "fontx-render", {"folder", "dir.png"}, fixtures));
 
 Result fontx(std::vector<std::string> args, const std::string &input = "", const std::string &stdout_path = "")
 {
@@ -259,6 +259,13 @@ std::vector<Case> cases()
          "fontx render: ./zen.fon: is one of the fonts; not replaced by the picture\n", 2},
         {"OutInAMissingFolder", {"--text", "A", "-o", "nowhere/out.png", "han.fon"}, "", "",
          "fontx render: nowhere/out.png: No such file or directory\n", 1},
+        // A folder is refused before any drawing: this picture is too large.
+        {"OutIsAFolder", {"--scale", "60", "-o", "dir.png", "--text", "\u3000", "big.fon"}, "", "",
+         "fontx render: dir.png: Is a directory\n", 1},
+        {"OutNotPng", {"--text", "A", "-o", "out.jpg", "han.fon"}, "", "",
+         "fontx render: -o 'out.jpg' is not a .png name: the picture is a PNG file; give a name ending in .png, or - "
+         "for standard output\n" + USAGE,
+         2},
         {"FullDisk", {"--text", "A", "han.fon"}, "", "",
          "fontx render: standard output: No space left on device\n", 1, true},
         {"FullDiskPng", {"--text", "A", "-o", "-", "han.fon"}, "", "",

@@ -6,13 +6,16 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_BITMAP_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 struct S_FREETYPE {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<unsigned char> unzipped; // the face's bytes, where they were gzip: they outlive it
+    unsigned char *unzipped = nullptr; // the face's bytes, where they were gzip: they outlive it
 };
 
 namespace {
@@ -37,40 +40,80 @@ std::string ft_error(FT_Error e)
     return "FreeType error " + std::to_string(e);
 }
 
-// The bytes of a gzip file uncompressed, at most max of them; false where
-// they are not gzip, are cut short or broken, or would be more.
-bool gunzip(const unsigned char *bytes, std::size_t size, std::size_t max, std::vector<unsigned char> *out)
+// What came of uncompressing a source.
+enum S_GUNZIP { GZIP_NONE, GZIP_DONE, GZIP_OVER_MAX, GZIP_BROKEN };
+
+// The bytes of a gzip file uncompressed into ft->unzipped, *out_size of
+// them; GZIP_NONE where they are not gzip, GZIP_BROKEN where the stream is
+// cut short or broken, GZIP_OVER_MAX where it holds more than max bytes.
+// The buffer grows without being filled, so that its pages cost memory
+// only as zlib writes them; the stream's trailer gives its first size.
+S_GUNZIP gunzip(const unsigned char *bytes, std::size_t size, std::size_t max, S_FREETYPE *ft, std::size_t *out_size)
 {
     if (size < 2 || bytes[0] != 0x1F || bytes[1] != 0x8B)
-        return false;
+        return GZIP_NONE;
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        return false;
-    out->assign(std::min<std::size_t>(std::max<std::size_t>(4 * size, 1 << 16), max), 0);
+        return GZIP_BROKEN;
+    std::size_t trailer = 0; // the size mod 2^32, little-endian in the last 4 bytes
+    for (std::size_t i = 1; i <= 4 && size >= 18; i++)
+        trailer = trailer << 8 | bytes[size - i];
+    // One byte over max tells a stream that holds more.
+    std::size_t room = std::min<std::size_t>(std::max<std::size_t>(trailer + 1, 1 << 16), max + 1), done = 0;
+    ft->unzipped = static_cast<unsigned char *>(std::malloc(room));
     z.next_in = const_cast<unsigned char *>(bytes);
-    int status = Z_OK;
-    std::size_t done = 0;
+    int status = ft->unzipped == nullptr ? Z_MEM_ERROR : Z_OK;
     while (status == Z_OK) {
-        if (done == out->size()) {
-            if (out->size() == max)
+        if (done == room) {
+            if (room == max + 1)
                 break;
-            out->resize(std::min(2 * out->size(), max));
+            std::size_t more = std::min(2 * room, max + 1);
+            auto *grown = static_cast<unsigned char *>(std::realloc(ft->unzipped, more));
+            if (grown == nullptr) {
+                status = Z_MEM_ERROR;
+                break;
+            }
+            ft->unzipped = grown;
+            room = more;
         }
         // zlib counts in 32 bits: the input and output of each call fit.
         std::size_t in_left = size - (z.next_in - bytes);
         z.avail_in = static_cast<uInt>(std::min<std::size_t>(in_left, 1u << 30));
-        z.next_out = out->data() + done;
-        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out->size() - done, 1u << 30));
+        z.next_out = ft->unzipped + done;
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(room - done, 1u << 30));
         status = inflate(&z, Z_NO_FLUSH);
-        done = z.next_out - out->data();
+        done = z.next_out - ft->unzipped;
         if (status == Z_BUF_ERROR && z.avail_out > 0)
             break; // the input ends before the stream
         if (status == Z_BUF_ERROR)
             status = Z_OK;
     }
     inflateEnd(&z);
-    out->resize(done);
-    return status == Z_STREAM_END;
+    *out_size = done;
+    if (done > max)
+        return GZIP_OVER_MAX;
+    return status == Z_STREAM_END ? GZIP_DONE : GZIP_BROKEN;
+}
+
+// The tables an SFNT font's directory lists (TrueType, OpenType, OTB, the
+// first face of a collection); 0 for bytes of another kind.
+unsigned long sfnt_tables_listed(const unsigned char *bytes, std::size_t size)
+{
+    auto be = [bytes](std::size_t at, int n) {
+        unsigned long v = 0;
+        for (int i = 0; i < n; i++)
+            v = v << 8 | bytes[at + i];
+        return v;
+    };
+    if (size < 12)
+        return 0;
+    std::size_t dir = 0;
+    if (std::memcmp(bytes, "ttcf", 4) == 0 && size >= 16)
+        dir = be(12, 4);
+    else if (std::memcmp(bytes, "\0\1\0\0", 4) != 0 && std::memcmp(bytes, "true", 4) != 0 &&
+             std::memcmp(bytes, "OTTO", 4) != 0)
+        return 0;
+    return dir <= size - 6 ? be(dir + 4, 2) : 0;
 }
 
 // 26.6 fixed point to whole pixels, halves away from zero.
@@ -119,6 +162,7 @@ S_SOURCE::~S_SOURCE()
         FT_Done_Face(freetype->face);
     if (freetype->library != nullptr)
         FT_Done_FreeType(freetype->library);
+    std::free(freetype->unzipped);
     delete freetype;
 }
 
@@ -135,10 +179,19 @@ bool source_open(const unsigned char *bytes, std::size_t size, std::size_t max, 
     // FreeType reads a .pcf.gz through a stream that starts again from the
     // top for every step back, as glyphs taken in code order make: seconds
     // for a large font. Uncompressed first, it reads as fast as the PCF
-    // file, and a .bdf.gz reads too.
-    if (gunzip(bytes, size, max, &ft->unzipped)) {
-        bytes = ft->unzipped.data();
-        size = ft->unzipped.size();
+    // file, and a .bdf.gz reads too. One broken before max bytes is left
+    // to FreeType, which says what it makes of it; one over max is not, as
+    // FreeType would uncompress all of it.
+    std::size_t unzipped_size = 0;
+    S_GUNZIP unzipped = gunzip(bytes, size, max, ft, &unzipped_size);
+    if (unzipped == GZIP_OVER_MAX) {
+        source->too_large = true;
+        *err = name + ": larger than " + std::to_string(max >> 20) + " MiB uncompressed";
+        return false;
+    }
+    if (unzipped == GZIP_DONE) {
+        bytes = ft->unzipped;
+        size = unzipped_size;
     }
     e = FT_New_Memory_Face(ft->library, bytes, static_cast<FT_Long>(size), 0, &ft->face);
     if (e != 0) {
@@ -147,6 +200,16 @@ bool source_open(const unsigned char *bytes, std::size_t size, std::size_t max, 
         return false;
     }
     FT_Face face = ft->face;
+    // FreeType leaves out the tables of an SFNT font that run past the end
+    // of its bytes and draws the glyphs they held blank: a file cut short
+    // would make a font of blank glyphs.
+    FT_ULong kept = 0;
+    unsigned long listed = sfnt_tables_listed(bytes, size);
+    if (FT_IS_SFNT(face) && FT_Sfnt_Table_Info(face, 0, nullptr, &kept) == 0 && kept < listed) {
+        *err = name + ": cut short or broken: " + std::to_string(listed - kept) + " of its " + std::to_string(listed) +
+               " tables run past the end of the file";
+        return false;
+    }
     source->scalable = FT_IS_SCALABLE(face);
     for (int i = 0; i < face->num_fixed_sizes; i++)
         source->strikes.push_back(face->available_sizes[i].height);
@@ -211,6 +274,15 @@ bool source_property(const S_SOURCE &source, const char *name, S_SOURCE_PROPERTY
 unsigned source_glyph(const S_SOURCE &source, unsigned long code)
 {
     return FT_Get_Char_Index(source.freetype->face, code);
+}
+
+void source_points(const S_SOURCE &source, std::vector<std::pair<unsigned long, unsigned>> *points)
+{
+    FT_Face face = source.freetype->face;
+    points->clear();
+    FT_UInt glyph = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0; code = FT_Get_Next_Char(face, code, &glyph))
+        points->emplace_back(code, glyph);
 }
 
 bool source_draw(S_SOURCE *source, unsigned glyph, S_SOURCE_GLYPH *drawn)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct S_FREETYPE; // the reader's own, in freetype_source.cpp
@@ -26,6 +27,7 @@ struct S_SOURCE {
     bool unicode = false;            // its codes are Unicode's, else those of its charset
     long glyph_count = 0;            // glyphs are numbered below this, 0 for none
     std::string family;              // its family name, "" for none
+    bool too_large = false;          // source_open refused it: more than max bytes uncompressed
     S_FREETYPE *freetype = nullptr;  // the reader's own hold on it
 
     S_SOURCE() = default;
@@ -57,8 +59,8 @@ struct S_SOURCE_GLYPH {
 // Opens the font whose size bytes are at bytes, which must stay as they
 // are while source is open; gzip bytes are uncompressed first, at most max
 // of them. Selects its Unicode charmap where it has one, else its first.
-// False, with the line to say in err, where it cannot: name is how that
-// line names it.
+// False, with the line to say in err, where it cannot (too_large set where
+// the bytes uncompressed are more than max): name is how that line names it.
 bool source_open(const unsigned char *bytes, std::size_t size, std::size_t max, const std::string &name,
                  S_SOURCE *source, std::string *err);
 
@@ -76,6 +78,10 @@ bool source_property(const S_SOURCE &source, const char *name, S_SOURCE_PROPERTY
 // The glyph of code in the source's codes (Unicode's where it has them);
 // 0 for none.
 unsigned source_glyph(const S_SOURCE &source, unsigned long code);
+
+// Every code of the source's codes that has a glyph, with the glyph, into
+// points in code order.
+void source_points(const S_SOURCE &source, std::vector<std::pair<unsigned long, unsigned>> *points);
 
 // Draws glyph in monochrome at the size set, into drawn; false, with the
 // reason in drawn->error, where it cannot.

@@ -2,6 +2,7 @@
 
 #include "codes.h"
 #include "encoding.h"
+#include "fontx_properties.h"
 #include "freetype_source.h"
 #include "import_codes.h"
 #include "items.h"
@@ -32,13 +33,17 @@ struct S_ENTRY {
     std::string utf8; // the code's character in the target, "" for none
 };
 
-// A glyph drawn into a cell as wide as a FONTX glyph can be, ROW_MAX
-// bytes a row, the cell's rows from the top; lost tells that dots fell
-// outside it.
+// A glyph as the source drew it, at its own size, kept until the cell's
+// width is known.
 struct S_DRAWN {
     bool ok = false;
-    std::string error;
-    long advance = 0;
+    S_SOURCE_GLYPH glyph;
+};
+
+// A glyph placed in a cell as wide as a FONTX glyph can be, ROW_MAX bytes
+// a row, the cell's rows from the top; lost tells that dots fell outside
+// it.
+struct S_PLACED {
     bool lost = false;
     long right = 0; // the rightmost inked column + 1
     std::vector<unsigned char> rows;
@@ -51,9 +56,11 @@ struct S_RUN {
     S_CODEC target, source_codes; // the font's codes; the source's, where iconv reads them
     bool target_open = false;   // whether target is open yet
     bool single = false;        // a single-byte font
+    bool exported = false;      // the source is one that fontx export wrote
     S_CHARSET charset;          // the charset the source names,
     bool known = false;         // where fontx knows it
     S_LOOKUP lookup = BY_UNICODE;
+    S_FONTX_CODES fontx_codes;  // an exported source's own codes, where the font takes them
     int width = 0, height = 0, ascent = 0; // the cell
     std::vector<S_ITEM> items;  // the characters asked for
     std::vector<S_ENTRY> entries; // in code order
@@ -107,7 +114,7 @@ bool open_source(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
 {
     std::string err;
     if (!source_open(bytes, size, IMPORT_SOURCE_MAX, o.source, &run->source, &err))
-        return refuse(r, 1, err);
+        return refuse(r, run->source.too_large ? 2 : 1, err);
     return true;
 }
 
@@ -223,22 +230,38 @@ bool same_single_bytes(S_CODEC *a, S_CODEC *b)
     return true;
 }
 
+// Whether the codes of an encoding are Unicode's, judged by what it does
+// whatever its name: A is 00 41 and あ is 30 42, as in UCS-2BE or UTF-16BE.
+bool codes_are_unicode(S_CODEC *c)
+{
+    unsigned long a = 0, hiragana = 0;
+    int a_bytes = 0, hiragana_bytes = 0;
+    return code_of_char(c, "A", &a, &a_bytes) && a == 0x41 && a_bytes == 2 &&
+           code_of_char(c, "\xE3\x81\x82", &hiragana, &hiragana_bytes) && hiragana == 0x3042 && hiragana_bytes == 2;
+}
+
 // The font's code type and encoding: those given, else those a font that
-// fontx export wrote says, so that it comes back as it was; else CP932,
-// or for a single-byte font the source's own single-byte charset.
+// fontx export wrote says, so that it comes back as it was; else a
+// single-byte font of a source whose charset is single-byte, in that
+// charset, and a double-byte one in CP932.
 bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
     std::string err;
     S_SOURCE_PROPERTY p;
-    if (!run->single && source_property(run->source, "FONTX_CODE_TYPE", &p) &&
-        (p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0"))
-        run->single = true;
+    run->known = run->source.charset_named && charset_of(run->source.registry, run->source.encoding, &run->charset);
+    run->exported = source_property(run->source, "FONTX_CODE_TYPE", &p);
+    if (o.single_byte || o.double_byte)
+        run->single = o.single_byte;
+    else if (run->exported)
+        run->single = p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0";
+    else
+        run->single = run->known && run->charset.single_byte;
+    bool chosen = !run->target_open;
     if (!run->target_open && source_property(run->source, "FONTX_ENCODING", &p) && !p.number && !p.text.empty()) {
         if (!codec_open(&run->target, p.text, &err))
             return refuse(r, 2, o.source + ": " + err + " (--encoding names another)");
         run->target_open = true;
     }
-    run->known = run->source.charset_named && charset_of(run->source.registry, run->source.encoding, &run->charset);
     if (!run->target_open) {
         std::string name = run->single && run->known && run->charset.single_byte ? run->charset.iconv : "CP932";
         if (!codec_open(&run->target, name, &err))
@@ -246,6 +269,10 @@ bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->target_open = true;
     }
     r->encoding = run->target.name;
+    r->unicode = codes_are_unicode(&run->target);
+    S_CODEC cp932;
+    r->read_with_encoding = run->single && chosen && codec_open(&cp932, "CP932", &err) &&
+                            !same_single_bytes(&run->target, &cp932);
     return true;
 }
 
@@ -309,6 +336,15 @@ bool source_code(S_RUN *run, unsigned long code, const std::string &utf8, unsign
     return false;
 }
 
+// Whether the one character utf8 is a C0 or C1 control or DEL.
+bool is_control(const std::string &utf8)
+{
+    if (utf8.empty())
+        return false;
+    unsigned long cp = code_point_of(utf8);
+    return cp <= 0x1F || (cp >= 0x7F && cp <= 0x9F);
+}
+
 // Every code of the font's kind, of those asked for, that the target
 // decodes to one character, whose glyph the source has.
 void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
@@ -319,9 +355,12 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
         items_of_lines(&run->target, o.chars, &run->items);
         asked.assign(0x10000, false);
         for (const S_ITEM &item : run->items)
-            if (item.ok && item.code <= 0xFFFF)
+            if (item.ok && item.nbytes == (single ? 1 : 2))
                 asked[item.code] = true;
     }
+    // A double-byte font holds no control codes unless they are asked
+    // for: a Unicode source has its default glyph at U+0000.
+    bool named = o.codes_given || o.chars_given;
     unsigned long lo = 0, hi = single ? 0xFF : 0xFFFF;
     if (o.codes_given) {
         lo = std::max<unsigned long>(lo, o.first);
@@ -332,6 +371,16 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
             continue;
         char b[2] = {static_cast<char>(code >> 8), static_cast<char>(code)};
         std::string utf8 = single ? char_of_bytes(&run->target, b + 1, 1) : char_of_bytes(&run->target, b, 2);
+        // A source that fontx export wrote gives exactly its own codes.
+        if (run->fontx_codes.taken) {
+            unsigned long point = 0;
+            unsigned glyph = fontx_point_of_code(run->fontx_codes, code, &point) ? source_glyph(run->source, point) : 0;
+            if (glyph != 0)
+                run->entries.push_back({static_cast<unsigned>(code), glyph, utf8});
+            continue;
+        }
+        if (!single && !named && is_control(utf8))
+            continue;
         // A single-byte charset read as itself keeps its byte codes,
         // characters or not.
         if (utf8.empty() && !(single && run->lookup == BY_CODE))
@@ -362,8 +411,8 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             std::string line;
             if (!item.ok)
                 line = item.label + " " + item.error;
-            else if (single ? item.code > 0xFF : item.code < 0x100 || item.code > 0xFFFF)
-                line = item.label + " is code " + code_text(item.code <= 0xFF, item.code) + " in " + r->encoding +
+            else if (item.nbytes != (single ? 1 : 2))
+                line = item.label + " is code " + code_text(item.nbytes == 1, item.code) + " in " + r->encoding +
                        (single ? ", not a single-byte code" : ", not a double-byte code");
             else if (o.codes_given && (item.code < o.first || item.code > o.last))
                 line = code_name(item.code, single, item.utf8) + ", is outside --codes " + code_text(single, o.first) +
@@ -386,6 +435,8 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
         why += " has a glyph there";
         if (!single && run.known && run.charset.single_byte)
             why += "; it is a single-byte font, which --single-byte imports";
+        if (single && !o.single_byte)
+            why += "; --double-byte makes a double-byte font of it";
     }
     return refuse(r, 1, src + ": nothing to import: " + why);
 }
@@ -394,9 +445,11 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 
 // A glyph's dots placed in a cell of height rows with its baseline ascent
 // rows from the top.
-void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_DRAWN *d)
+void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_PLACED *d)
 {
     d->rows.assign(static_cast<std::size_t>(ROW_MAX) * height, 0);
+    d->lost = false;
+    d->right = 0;
     auto put = [d, height](long cx, long cy) {
         if (cy < 0 || cy >= height || cx < 0 || cx >= DOTS_MAX) {
             d->lost = true;
@@ -442,13 +495,21 @@ bool too_large(const S_RUN &run, long width)
     return glyphs * row_bytes(static_cast<int>(std::min(std::max(width, 1L), 255L))) * run.height > FONTX_MAX_FILE;
 }
 
+bool refuse_too_large(const S_IMPORT_OPTIONS &o, S_IMPORT *r)
+{
+    return refuse(r, 1, o.source + ": the font would be more than the " + std::to_string(FONTX_MAX_FILE >> 20) +
+                            " MiB that fontx reads: import a part with --chars or --codes, or a smaller --size");
+}
+
 // Each glyph drawn once, however many codes share it. The file's size is
-// known to be too large once its glyphs at the widest advance so far would
-// be: said then, before more memory goes to drawing.
+// known to be too large before anything is drawn where --width gives the
+// cell, else once its glyphs at the widest advance so far would be: said
+// then, before more memory goes to drawing.
 bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
+    if (o.width > 0 && too_large(*run, o.width))
+        return refuse_too_large(o, r);
     run->slot.assign(static_cast<std::size_t>(run->source.glyph_count), -1);
-    S_SOURCE_GLYPH glyph;
     for (const S_ENTRY &x : run->entries) {
         if (x.glyph >= run->slot.size())
             run->slot.resize(x.glyph + 1, -1);
@@ -457,26 +518,19 @@ bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->slot[x.glyph] = static_cast<int>(run->drawn.size());
         run->drawn.emplace_back();
         S_DRAWN &d = run->drawn.back();
-        d.ok = source_draw(&run->source, x.glyph, &glyph);
-        d.error = glyph.error;
-        d.advance = glyph.advance;
-        if (d.ok)
-            place_glyph(glyph, run->height, run->ascent, &d);
-        if (d.advance > run->widest) {
-            run->widest = d.advance;
+        d.ok = source_draw(&run->source, x.glyph, &d.glyph);
+        if (d.glyph.advance > run->widest) {
+            run->widest = d.glyph.advance;
             if (o.width == 0 && too_large(*run, run->widest))
-                break;
+                return refuse_too_large(o, r);
         }
     }
-    if (too_large(*run, o.width > 0 ? o.width : run->widest))
-        return refuse(r, 1, o.source + ": the font would be more than the " + std::to_string(FONTX_MAX_FILE >> 20) +
-                                " MiB that fontx reads: import a part with --chars or --codes, or a smaller --size");
     return true;
 }
 
-// The glyphs the source could not draw are left out, in one line; a
-// refusal where that is all of them.
-bool leave_out_undrawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
+// A glyph the source cannot draw is an error, the first of them named:
+// a font with a glyph left blank would be wrong without a word.
+bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     long failed = 0;
     const S_ENTRY *first = nullptr;
@@ -485,14 +539,9 @@ bool leave_out_undrawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             first = &x;
     if (failed == 0)
         return true;
-    const char *reader = run.source.reader;
-    r->messages.push_back(o.source + ": " + counted(failed, "glyph", "glyphs") + " that " + reader +
-                          " cannot draw, left " + (run.single ? "blank" : "out") + "; the first: " +
-                          code_name(first->code, run.single, first->utf8) + ": " + run.drawn[run.slot[first->glyph]].error);
-    r->status = 1;
-    if (failed == static_cast<long>(run.entries.size()))
-        return refuse(r, 1, o.source + ": nothing to import: " + reader + " draws none of its glyphs");
-    return true;
+    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + counted(failed, "glyph", "glyphs") +
+                            "; the first: " + code_name(first->code, run.single, first->utf8) + ": " +
+                            run.drawn[run.slot[first->glyph]].glyph.error);
 }
 
 // The cell's width: the widest advance, or --width.
@@ -516,7 +565,7 @@ bool cell_width(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 
 // The glyph's rows cut to width dots, into glyph (row_bytes(width) bytes a
 // row); whether any ink lay beyond the width.
-bool cut_glyph(const S_DRAWN &d, int width, int height, unsigned char *glyph)
+bool cut_glyph(const S_PLACED &d, int width, int height, unsigned char *glyph)
 {
     int bytes = row_bytes(width);
     unsigned char keep = static_cast<unsigned char>(0xFF << (bytes * 8 - width));
@@ -543,22 +592,31 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     bool single = run.single;
     S_FONT_BUILDER &font = r->font;
-    font.name = o.name.empty() ? name_of_family(run.source.family) : o.name;
+    // FONTX files pad their names with spaces, and firmware may show all 8.
+    // A font that fontx export wrote gives its name field as it was.
+    std::string exact;
+    font.name = !o.name.empty() ? o.name : fontx_name(run.source, &exact) ? exact : name_of_family(run.source.family);
+    font.name.resize(NAME_LEN, ' ');
     font.width = run.width;
     font.height = run.height;
     font.code_type = single ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
     std::size_t glyph_bytes = builder_glyph_bytes(font);
     std::vector<unsigned char> glyph(glyph_bytes);
+    S_PLACED placed;
     if (single)
         font.glyphs.assign(256 * glyph_bytes, '\0');
+    // fontx reads a double-byte font as Unicode by a code below 0x8140,
+    // which no Shift_JIS code is: a Unicode font of higher codes alone
+    // keeps a blank space too.
+    r->space_added = !single && r->unicode && !run.entries.empty() && run.entries.front().code >= 0x8140;
+    if (r->space_added)
+        builder_add(&font, 0x20, glyph.data());
     long lost = 0;
     const S_ENTRY *first_lost = nullptr;
     for (const S_ENTRY &x : run.entries) {
-        const S_DRAWN &d = run.drawn[run.slot[x.glyph]];
-        if (!d.ok)
-            continue;
-        bool cut = cut_glyph(d, run.width, run.height, glyph.data());
-        if ((d.lost || cut) && lost++ == 0)
+        place_glyph(run.drawn[run.slot[x.glyph]].glyph, run.height, run.ascent, &placed);
+        bool cut = cut_glyph(placed, run.width, run.height, glyph.data());
+        if ((placed.lost || cut) && lost++ == 0)
             first_lost = &x;
         if (single)
             std::memcpy(&font.glyphs[x.code * glyph_bytes], glyph.data(), glyph_bytes);
@@ -578,7 +636,6 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
 {
     *r = S_IMPORT();
     S_RUN run;
-    run.single = o.single_byte;
 
     // The encoding named, then the source at the size that gives the cell
     // its rows.
@@ -587,11 +644,14 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     // The codes, and their glyphs in the source.
     if (!choose_encoding(o, &run, r) || !choose_lookup(o, &run, r))
         return;
+    // fontx export's codes, where the font is read as the source says.
+    if (run.exported && run.lookup == BY_UNICODE && o.encoding.empty() && !o.single_byte && !o.double_byte)
+        fontx_codes_of_source(run.source, &run.target, run.single, &run.fontx_codes);
     find_entries(o, &run);
     if (!say_unheld(o, run, r))
         return;
     // The glyphs drawn, and the cell's width.
-    if (!draw_entries(o, &run, r) || !leave_out_undrawn(o, run, r) || !cell_width(o, &run, r))
+    if (!draw_entries(o, &run, r) || !all_drawn(o, run, r) || !cell_width(o, &run, r))
         return;
     fill_font(o, run, r);
 }

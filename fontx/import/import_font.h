@@ -20,6 +20,7 @@ struct S_IMPORT_OPTIONS {
     std::string source = "SOURCE"; // how messages name the source
     int size = 0;                  // --size PX; 0 where not given
     bool single_byte = false;      // --single-byte: code type 0
+    bool double_byte = false;      // --double-byte: code type 1, whatever the source's charset
     std::string encoding;          // --encoding NAME; "" for the default
     bool chars_given = false;      // --chars or --chars-from
     std::string chars;             // their valid UTF-8; line ends are no characters
@@ -36,6 +37,11 @@ struct S_IMPORT {
     bool usage = false;                 // the last message is a usage error
     std::vector<std::string> messages;  // for standard error, in order, each one line
     std::string encoding;               // the encoding of the font's codes
+    bool unicode = false;               // whether those are Unicode's (UCS-2BE, UTF-16BE)
+    bool read_with_encoding = false;    // a single-byte font whose encoding, which fontx
+                                        // chose, reads its bytes otherwise than CP932
+    bool space_added = false;           // code 0x0020 added, blank, so that Unicode codes
+                                        // all 0x8140 or above still read as Unicode
     S_FONT_BUILDER font;
 };
 

@@ -15,6 +15,7 @@ struct S_ITEM {
     bool ok;            // code holds its code; else error says why not
     unsigned long code;
     std::string error;  // "is not a code: ...", "has no code in ISO-8859-1"
+    int nbytes = 0;     // a character's code: its bytes in the encoding, 0 for a code item
 };
 
 // The code point of the one valid UTF-8 character utf8.

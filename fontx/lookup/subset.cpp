@@ -20,6 +20,11 @@ void subset_builder(const S_FONT_VIEW &f, const std::vector<long> &index, const 
     }
     b->codes.reserve(codes.size());
     b->glyphs.reserve(codes.size() * glyph_bytes);
-    for (unsigned code : codes)
-        builder_add(b, code, f.image() + layout_glyph_offset(l, index[code]));
+    std::string blank(glyph_bytes, '\0');
+    for (unsigned code : codes) {
+        long n = index[code];
+        builder_add(b, code,
+                    n < 0 || !glyph_in_file(l, n) ? reinterpret_cast<const unsigned char *>(blank.data())
+                                                  : f.image() + layout_glyph_offset(l, n));
+    }
 }

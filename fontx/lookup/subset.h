@@ -11,7 +11,8 @@
 
 // Fills b with the font of f that holds only the glyphs of codes: each a
 // code of f whose glyph lies in the file, ascending, each once; index is
-// f's code index (see index_codes). A single-byte font keeps its 256
+// f's code index (see index_codes); a code of a double-byte font whose
+// glyph f lacks, or ends before, is kept blank. A single-byte font keeps its 256
 // glyphs, those not kept blank; a double-byte one gets the codes alone,
 // from whose runs the writer makes its blocks.
 void subset_builder(const S_FONT_VIEW &f, const std::vector<long> &index, const std::vector<unsigned> &codes,

@@ -59,12 +59,16 @@ int verb_chart(int argc, char *argv[])
     int status = parse_args(argc, argv, &a);
     if (status >= 0)
         return status;
-    if (out_is_terminal(a.out, "OUT.png"))
-        return 1;
     if (same_file(a.font, a.out)) {
         say(a.out, "is the font file itself; not replaced by its chart");
         return 2;
     }
+    if (png_name_refused(a.out, "OUT.png"))
+        return 2;
+    if (out_is_terminal(a.out, "OUT.png"))
+        return 1;
+    if (out_unreplaceable(a.out))
+        return 1;
 
     // Read the font as the other verbs do, saying what of the reading
     // affects the chart.

@@ -88,18 +88,26 @@ int write_bdf(const S_EXPORT_ARGS &a, S_OUT_FILE *file)
                            std::to_string(height) + " dots");
     if (ascent < 0)
         ascent = default_ascent(f, &codec);
+    // bdftopcf refuses a BDF font of no glyph.
+    const S_LAYOUT &l = f.layout;
+    if (std::min<int64_t>(l.nglyphs, glyphs_in_file(l)) == 0)
+        return fail(font, "the file holds no glyph, and a BDF font needs one: no file written");
     say_faults(f);
     S_BDF_NOTES notes;
     out_open(file, a.operands[1]);
     font_to_bdf(f, &codec, ascent, out_sink, file, &notes);
-    std::string in = " in " + codec.name;
-    const S_LAYOUT &l = f.layout;
+    std::string in = " in " + codec.name, where = ", written in the Private Use Area (see fontx(1)): the first, code ";
+    auto at = [](unsigned long point) { return " at U+" + hex_digits(point, 4, true); };
     if (notes.no_character > 0)
-        say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in +
-                      ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_no_character));
+        say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in + where +
+                      code_text(l, notes.first_no_character) + at(notes.first_no_character_at));
     if (notes.shared > 0)
-        say(font, "warning: " + counted(notes.shared, "code has", "codes have") + " the character of an earlier code" + in +
-                      ", written as ENCODING -1 CODE: the first, code " + code_text(l, notes.first_shared));
+        say(font, "warning: " + counted(notes.shared, "code has", "codes have") + " the character of another code" +
+                      in + where + code_text(l, notes.first_shared) + at(notes.first_shared_at));
+    if (notes.beyond_bmp > 0)
+        say(font, "warning: " + counted(notes.beyond_bmp, "code goes", "codes go") +
+                      " past the Private Use Area of the BMP, at U+F0000 and up, which bdftopcf cannot keep: the "
+                      "first, code " + code_text(l, notes.first_beyond_bmp));
     if (notes.padding > 0)
         say(font, "warning: " + counted(notes.padding, "glyph has", "glyphs have") + " padding bits set beyond the width of " +
                       std::to_string(width) + " dots, which BDF has no room for: written without them");

@@ -23,6 +23,7 @@ const S_OPTION_WORDS NAME_FIELD_OPTION = {"--name", "NAME", "a name"};
 struct S_IMPORT_ARGS {
     S_VALUE size;                      // --size PX
     bool single_byte = false;          // --single-byte
+    bool double_byte = false;          // --double-byte
     S_VALUE encoding;                  // --encoding NAME, of the font's codes
     S_VALUE chars;                     // --chars TEXT
     S_VALUE chars_from;                // --chars-from FILE
@@ -53,11 +54,15 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
                    "the pixel size: needed for a scalable font; for a\n"
                    "bitmap font of several strikes, the strike's height",
                    &a.size),
-         flag_row("--single-byte", "a single-byte font (code type 0), codes 00-FF", &a.single_byte, OPTION_UNLISTED),
+         flag_row("--single-byte",
+                  "a single-byte font (code type 0), codes 00-FF: the\n"
+                  "default for a source of a single-byte charset",
+                  &a.single_byte, OPTION_UNLISTED),
+         flag_row("--double-byte", "a double-byte font (code type 1) all the same", &a.double_byte, OPTION_UNLISTED),
          value_row(ENCODING_OPTION,
                    "the encoding of the font's codes (default CP932, or\n"
-                   "for --single-byte the source's own charset); UCS-2BE\n"
-                   "gives a Unicode-coded font",
+                   "for a single-byte font the source's own charset);\n"
+                   "UCS-2BE gives a Unicode-coded font",
                    &a.encoding, OPTION_UNLISTED),
          value_row(CHARS_OPTION, "only the codes of these characters", &a.chars, OPTION_UNLISTED),
          value_row(CHARS_FROM_OPTION, "only the codes of the characters in FILE (UTF-8)", &a.chars_from,
@@ -100,7 +105,10 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
     }
     if (a.encoding.given)
         o->encoding = a.encoding.typed;
+    if (a.single_byte && a.double_byte)
+        return usage_error("--single-byte and --double-byte cannot both be given");
     o->single_byte = a.single_byte;
+    o->double_byte = a.double_byte;
     o->source = a.operands[0];
     *out = a.operands[1];
     if (o->source == "-" && *chars_from == "-")
@@ -174,12 +182,11 @@ int verb_import(int argc, char *argv[])
     std::string cost = plan_cost(plan, builder_glyph_bytes(r.font));
     if (!cost.empty())
         say(out_name, cost);
-    // fontx reads a double-byte font as Unicode only where a code is below
-    // the lowest Shift_JIS code; one made in Unicode of higher codes alone
-    // would be read back in CP932 without a word.
-    if (r.font.code_type == CODE_TYPE_DOUBLE && !r.font.codes.empty() && r.font.codes.front() >= 0x8140 &&
-        r.encoding.compare(0, 5, "UCS-2") == 0)
-        say(out_name, "its codes are all 0x8140 or above, so fontx reads them in CP932 unless --encoding " +
-                          r.encoding + " is given");
+    if (r.space_added)
+        say(out_name, "kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode");
+    // fontx reads a single-byte font in CP932; one in the source's own
+    // charset wants its name.
+    if (r.read_with_encoding)
+        say(out_name, "a single-byte font, its codes in " + r.encoding + ": read it with --encoding " + r.encoding);
     return r.status;
 }

@@ -224,13 +224,17 @@ int verb_render(int argc, char *argv[])
     if (from_stdin > 1)
         return usage_error(text_given ? "standard input (-) holds one font: give it once"
                                       : "standard input holds the text: give it with --text to read a font from -");
-    if (to_png && out_is_terminal(a.out, "OUT.png"))
-        return 1;
     for (const std::string &path : a.operands)
         if (to_png && same_file(path, a.out)) {
             say(a.out, "is one of the fonts; not replaced by the picture");
             return 2;
         }
+    if (to_png && png_name_refused(a.out, "-o"))
+        return 2;
+    if (to_png && out_is_terminal(a.out, "OUT.png"))
+        return 1;
+    if (to_png && out_unreplaceable(a.out))
+        return 1;
 
     // The fonts, then the text.
     std::vector<S_SET_FONT> fonts;

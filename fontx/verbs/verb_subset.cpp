@@ -167,6 +167,11 @@ int verb_subset(int argc, char *argv[])
             codes.push_back(code);
     if (codes.empty())
         return fail(font, "none of the characters and codes given is in the font: no file written");
+    // A font's codes read as Unicode by a code below 0x8140: a subset of a
+    // Unicode-coded font that kept only higher ones would read as CP932.
+    bool space_added = f.unicode_coded && codes.front() >= 0x8140;
+    if (space_added)
+        codes.insert(codes.begin(), 0x20);
 
     // The file, in place only once it is whole; what merging blocks cost.
     S_FONT_BUILDER b;
@@ -176,6 +181,9 @@ int verb_subset(int argc, char *argv[])
     std::string err, named = out == "-" ? "standard output" : out;
     if (!write_font(out, b, &plan, &write_fault, &err))
         return fail(write_fault ? named : font, err);
+    if (space_added)
+        say(named, std::string("kept code 0x0020 (U+0020) too") + (k.index[0x20] < 0 || !glyph_in_file(f.layout, k.index[0x20]) ? ", blank," : ",") +
+                       " so that its codes still read as Unicode");
     std::string cost = plan_cost(plan, builder_glyph_bytes(b));
     if (!cost.empty())
         say(named, cost);

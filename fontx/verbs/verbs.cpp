@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 const S_VERB VERBS[] = {
     {"check", verb_check, "report what is wrong with font files"},
@@ -58,7 +59,14 @@ int run_verb(const S_VERB *verb, int argc, char *argv[])
 {
     running = verb;
     running_usage.clear();
-    return verb->run(argc, argv);
+    // A font or a text too large for the memory there is: said, and the
+    // output file in the making removed on the way out, as for any failure.
+    try {
+        return verb->run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        say("out of memory");
+        return 1;
+    }
 }
 
 void say(const std::string &what, const std::string &message)
@@ -230,6 +238,21 @@ bool out_is_terminal(const std::string &out, const char *out_word)
     if (out != "-" || !isatty(1))
         return false;
     say("standard output", std::string("is a terminal; give ") + out_word + " a file name, or redirect");
+    return true;
+}
+
+bool png_name_refused(const std::string &out, const char *out_word)
+{
+    std::size_t slash = out.find_last_of('/'), dot = out.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = out.substr(dot);
+    for (char &c : ext)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (ext == ".png")
+        return false;
+    usage_error(std::string(out_word) + " '" + escaped(out, false) +
+                "' is not a .png name: the picture is a PNG file; give a name ending in .png, or - for standard output");
     return true;
 }
 

@@ -128,6 +128,12 @@ bool out_is_terminal(const std::string &out, const char *out_word);
 // Whether OUT cannot be replaced by the file (see unreplaceable); says why.
 bool out_unreplaceable(const std::string &out);
 
+// Whether out, where a PNG file goes, has an extension other than .png (in
+// any case): a picture under such a name would be opened as another format.
+// Where so, says so as a usage error, naming out as out_word ("OUT.png",
+// "-o"). A name of no extension (a pipe, a device) is left to the write.
+bool png_name_refused(const std::string &out, const char *out_word);
+
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.
 bool same_file(const std::string &a, const std::string &b);
