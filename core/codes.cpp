@@ -60,6 +60,17 @@ std::string counted(unsigned long long n, const char *one, const char *many)
     return std::to_string(n) + " " + plural(n, one, many);
 }
 
+std::string grouped(unsigned long long n)
+{
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string code_text(bool single_byte, unsigned long code)
 {
     return "0x" + hex_digits(code, single_byte ? 2 : 4, true);

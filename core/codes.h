@@ -40,6 +40,10 @@ const char *plural(unsigned long long n, const char *one, const char *many);
 std::string counted(unsigned long long n, const char *what);
 std::string counted(unsigned long long n, const char *one, const char *many);
 
+// A number as messages write a large one, its digits in groups of three:
+// 38720 as "38,720".
+std::string grouped(unsigned long long n);
+
 // A code as messages write it: 0x41 in a single-byte font, 0x0041 in a
 // double-byte one.
 std::string code_text(bool single_byte, unsigned long code);

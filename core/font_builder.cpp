@@ -146,18 +146,6 @@ bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN
     return true;
 }
 
-// 38720 as "38,720".
-static std::string grouped(unsigned long long n)
-{
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); i++) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string plan_cost(const S_BLOCK_PLAN &plan, std::size_t glyph_bytes)
 {
     if (plan.runs <= MAX_BLOCKS)

@@ -7,7 +7,10 @@
 //   - the C text's numbers are the file's bytes, and its length theirs;
 //   - the BDF has as many glyphs as its CHARS says, each at an ENCODING of
 //     its own (none -1), no line longer than bdftopcf reads, and ends with
-//     ENDFONT.
+//     ENDFONT;
+//   - the character map holds, ascending by code point, each character of
+//     the font's codes once, at the lowest code that gives it, as the codes
+//     looked up one at a time give them; its binary form is its records.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then one byte of options (bits 0-1 the
@@ -16,6 +19,8 @@
 // are kept.
 #include "bdf_text.h"
 #include "c_array.h"
+#include "char_map.h"
+#include "map_bin.h"
 #include "encoding.h"
 #include "findings.h"
 #include "font_builder.h"
@@ -29,6 +34,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +136,52 @@ static void check_bdf(const S_FONT_VIEW &f, S_CODEC *codec, unsigned options)
     }
 }
 
+static bool to_string(const char *bytes, std::size_t n, void *out)
+{
+    static_cast<std::string *>(out)->append(bytes, n);
+    return true;
+}
+
+// Checks the character map of f against its codes looked up one at a time.
+static void check_map(const S_FONT_VIEW &f, S_CODEC *codec)
+{
+    std::vector<S_MAP_ENTRY> map;
+    font_char_map(codec, f, &map);
+    // The lowest code of each character, as the codes alone give them.
+    const S_LAYOUT &l = f.layout;
+    std::map<uint32_t, long> lowest;
+    std::vector<bool> seen(0x10000, false);
+    long n = 0;
+    for (long i = 0; i < l.nblocks && glyph_in_file(l, n); i++) {
+        unsigned first = layout_block_start(f.image(), l, i), last = layout_block_end(f.image(), l, i);
+        for (unsigned long code = first; code <= last && glyph_in_file(l, n); code++, n++) {
+            std::string utf8 = seen[code] ? "" : char_of_code(codec, code);
+            seen[code] = true;
+            if (utf8.empty())
+                continue;
+            uint32_t cp = code_point_of(utf8);
+            auto at = lowest.emplace(cp, static_cast<long>(code)).first;
+            at->second = std::min(at->second, static_cast<long>(code));
+        }
+    }
+    check(map.size() == lowest.size());
+    for (std::size_t i = 0; i < map.size(); i++) {
+        check(i == 0 || map[i - 1].cp < map[i].cp);
+        auto at = lowest.find(map[i].cp);
+        check(at != lowest.end() && at->second == map[i].code);
+    }
+    std::string bin;
+    check(map_to_bin(map, to_string, &bin));
+    check(bin.size() == 12 + 6 * map.size() && bin.compare(0, 8, std::string("FXMAP1\0\0", 8)) == 0);
+    const unsigned char *count = reinterpret_cast<const unsigned char *>(bin.data()) + 8;
+    check((count[0] | count[1] << 8 | count[2] << 16 | static_cast<uint32_t>(count[3]) << 24) == map.size());
+    for (std::size_t i = 0; i < map.size(); i++) {
+        const unsigned char *r = reinterpret_cast<const unsigned char *>(bin.data()) + 12 + 6 * i;
+        check((r[0] | r[1] << 8 | r[2] << 16 | static_cast<uint32_t>(r[3]) << 24) == map[i].cp);
+        check((r[4] | r[5] << 8) == map[i].code);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     std::size_t font_len = size < 2 ? 0 : std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
@@ -169,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     check_subset(view, index, codes);
     check_c(view, options & 8);
+    check_map(view, codec);
     if (view.layout.width > 0 && view.layout.height > 0)
         check_bdf(view, codec, options);
     ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);

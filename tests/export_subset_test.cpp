@@ -133,6 +133,12 @@ std::map<std::string, std::string> fixtures()
         {"digits.fon", digits_font()},
         {"full.fon", full_font()},
         {"blank.fon", font("BLANK", 8, 4, {{0x82A0, 0x82A1}}, std::string(8, '\x18'))},
+        // CP932's copies: ∵ at 81E6, NEC's 879A and IBM's FA5B; Ⅰ at NEC's
+        // 8754 and IBM's FA4A; and 85A0, no character.
+        {"copies.fon", font("COPIES", 8, 1,
+                            {{0x8140, 0x8140}, {0x81E6, 0x81E6}, {0x82A0, 0x82A0}, {0x85A0, 0x85A0}, {0x8754, 0x8754},
+                             {0x879A, 0x879A}, {0xFA4A, 0xFA4A}, {0xFA5B, 0xFA5B}},
+                            bytes({1, 2, 3, 4, 5, 6, 7, 8}))},
         {"dup.fon", font("DUP", 8, 1, {{0x81E0, 0x81E0}, {0x85A0, 0x85A0}, {0x8790, 0x8790}}, bytes({1, 2, 3}))},
         {"nochar.fon", font("NOCHAR", 8, 1, {{0x85A0, 0x85A0}}, bytes({0x18}))},
         {"overlap.fon", font("OVER", 8, 1, {{0x8140, 0x8141}, {0x8141, 0x8142}}, bytes({1, 2, 3, 4}))},
@@ -183,7 +189,8 @@ int files_starting(const std::string &prefix) { return ::files_starting(dir, pre
 /* ---- the table ---- */
 
 const std::string SUBSET_USAGE =
-    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST)... FONT OUT\n";
+    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
+    "FONT OUT\n";
 const std::string FULL = "standard output: No space left on device\n";
 std::string unicode_note(const std::string &verb, const std::string &font)
 {
@@ -191,8 +198,8 @@ std::string unicode_note(const std::string &verb, const std::string &font)
                                           "its codes as Unicode (UCS-2BE); --encoding names another encoding\n";
 }
 
-const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h] [--encoding NAME] [--ascent A] [--name ID] "
-                                 "FONT OUT\n";
+const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h|map|map-bin] [--encoding NAME] [--ascent A] "
+                                 "[--name ID] FONT OUT\n";
 
 // tiny.fon as BDF, ascent rows above the baseline: A is 81 FF, B 55 00.
 std::string tiny_bdf(int ascent)
@@ -296,7 +303,43 @@ std::vector<Case> cases()
         {"SubsetOnlyLineEnds", {"subset", "--chars-from", "-", "runs.fon", "-"}, "\n\r\n", "",
          "fontx subset: runs.fon: " + nothing, 1},
 
+        // subset: a named set keeps what the font has of it, with a count of
+        // the rest and status 0, in a union with the other options.
+        {"SubsetCharset", {"subset", "--charset", "ascii", "tiny.fon", "-"}, "", TINY,
+         unicode_note("subset", "tiny.fon") +
+             "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
+         0},
+        {"SubsetCharsetsAndTheRest",
+         {"subset", "--charset", "jis-level1", "--chars", "Ａ", "--charset", "jis-x0201", "--codes", "82a1-82a1",
+          "runs.fon", "-"},
+         "", font("RUNS", 8, 1, {{0x8260, 0x8260}, {0x82A1, 0x82A1}}, bytes({4, 8})),
+         "fontx subset: runs.fon: kept 0 of the 2,965 characters of jis-level1: 2,965 are not in the font\n"
+         "fontx subset: runs.fon: kept 0 of the 158 characters of jis-x0201: 158 are not in the font\n",
+         0},
+        {"SubsetCharsetNoCode", {"subset", "--charset", "hangul2350", "--chars", "Ａ", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
+         "fontx subset: runs.fon: kept 0 of the 2,350 characters of hangul2350: 2,350 have no code in CP932\n", 0},
+        {"SubsetCharsetSingleByte", {"subset", "--charset", "ascii", "--encoding", "ISO-8859-5", "latin.fon", "-"},
+         "", latin_subset([] {
+             std::vector<unsigned> codes;
+             for (unsigned c = 0x20; c <= 0x7E; c++)
+                 codes.push_back(c);
+             return codes;
+         }()),
+         "fontx subset: latin.fon: kept 95 of the 95 characters of ascii\n", 0},
+        {"SubsetCharsetNothingKept", {"subset", "--charset", "jis-level2", "runs.fon", "-"}, "", "",
+         "fontx subset: runs.fon: kept 0 of the 3,390 characters of jis-level2: 3,390 are not in the font\n"
+         "fontx subset: runs.fon: " + nothing,
+         1},
+
         // subset: usage errors and files that cannot be used.
+        {"SubsetUnknownCharset", {"subset", "--charset", "jis", "runs.fon", "-"}, "", "",
+         "fontx subset: --charset wants one of ascii, jis-x0201, jis-x0208, jis-level1, jis-level2, gb2312, big5, "
+         "ksx1001, hangul2350, not 'jis'\n" + SUBSET_USAGE,
+         2},
+        {"SubsetEncodingWithCharset", {"subset", "--encoding", "UCS-2BE", "--charset", "ascii", "--codes", "8141-8141",
+          "runs.fon", "-"}, "", font("RUNS", 8, 1, {{0x8141, 0x8141}}, bytes({2})),
+         "fontx subset: runs.fon: kept 0 of the 95 characters of ascii: 95 are not in the font\n", 0},
         {"SubsetHelp", {"subset", "-h"}, "", SUBSET_USAGE, "", 0},
         {"SubsetNothingGiven", {"subset", "runs.fon", "-"}, "", "",
          "fontx subset: nothing to keep: give --chars, --chars-from or --codes\n" + SUBSET_USAGE, 2},
@@ -457,20 +500,53 @@ std::vector<Case> cases()
          "the glyphs hold nothing\n",
          0, false, true},
 
+        // export of the maps: each character once, its lowest code, ascending
+        // by code point; a code with no character left out.
+        {"ExportMapBin", {"export", "--format", "map-bin", "copies.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({4, 0, 0, 0,                   // count
+                                                0x60, 0x21, 0, 0, 0x54, 0x87,  // Ⅰ U+2160 0x8754
+                                                0x35, 0x22, 0, 0, 0xE6, 0x81,  // ∵ U+2235 0x81E6
+                                                0x00, 0x30, 0, 0, 0x40, 0x81,  // 　 U+3000 0x8140
+                                                0x42, 0x30, 0, 0, 0xA0, 0x82}), // あ U+3042 0x82A0
+         "", 0},
+        {"ExportMapBinUnicodeCoded", {"export", "--format=map-bin", "kanji.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({3, 0, 0, 0, 0x20, 0, 0, 0, 0x20, 0, 0x66, 0x8A, 0, 0, 0x66, 0x8A, 0x13,
+                                                0x9A, 0, 0, 0x13, 0x9A}),
+         unicode_note("export", "kanji.fon"), 0},
+        {"ExportMapBinEncoding", {"export", "--format", "map-bin", "--encoding", "KOI8-R", "tiny.fon", "-"}, "",
+         std::string("FXMAP1\0\0", 8) + bytes({2, 0, 0, 0, 0x41, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0, 0x42, 0}), "", 0},
+        {"ExportMapHeaderNamed", {"export", "--format", "map", "--name", "f", "copies.fon", "-"}, "",
+         "#ifndef FONTX_F_MAP_H\n#define FONTX_F_MAP_H\n\n#include <stdint.h>\n\nstatic const uint32_t f_map_count = 4;\n",
+         "", 0, false, true},
+        {"ExportMapNoCharacter", {"export", "--format", "map", "nochar.fon", "-"}, "", "",
+         "fontx export: nochar.fon: no code of the font is a character in CP932: no map to write\n", 1},
+        {"ExportMapAscent", {"export", "--format", "map", "--ascent", "1", "tiny.fon", "-"}, "", "",
+         "fontx export: --ascent is for BDF: a map holds characters and codes, no glyphs\n" + EXPORT_USAGE, 2},
+        {"ExportMapBinName", {"export", "--format", "map-bin", "--name", "f", "tiny.fon", "-"}, "", "",
+         "fontx export: --name is for a C array: a binary map holds characters and codes alone\n" + EXPORT_USAGE, 2},
+        {"ExportMapStdinWantsName", {"export", "--format", "map", "-", "map.h"}, TINY, "",
+         "fontx export: FONT - has no file name to name the array after: give --name ID\n" + EXPORT_USAGE, 2},
+        {"ExportMapNameKeyword", {"export", "--format", "map", "--name", "void", "tiny.fon", "map.h"}, "", "",
+         "fontx export: --name 'void' cannot name the array: it is a keyword of C or C++\n" + EXPORT_USAGE, 2},
+        {"ExportMapUnknownEncoding", {"export", "--format", "map", "--encoding", "NOPE", "tiny.fon", "map.h"}, "", "",
+         "fontx export: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
+        {"ExportMapFullDevice", {"export", "--format", "map-bin", "tiny.fon", "-"}, "", "",
+         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+
         // export: usage errors and files that cannot be used.
         {"ExportHelp", {"export", "--help"}, "", EXPORT_USAGE, "", 0},
         {"ExportStdoutWantsFormat", {"export", "tiny.fon", "-"}, "", "",
-         "fontx export: OUT - wants --format bdf, c or h\n" + EXPORT_USAGE, 2},
+         "fontx export: OUT - wants --format bdf, c, h, map or map-bin\n" + EXPORT_USAGE, 2},
         {"ExportUnknownExtension", {"export", "tiny.fon", "tiny.txt"}, "", "",
-         "fontx export: tiny.txt: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+         "fontx export: tiny.txt: no format known by that extension (.bdf, .c, .h): give --format bdf, c, h, map or map-bin\n" +
              EXPORT_USAGE,
          2},
         {"ExportNoExtension", {"export", "tiny.fon", "dir.bdf/tiny"}, "", "",
-         "fontx export: dir.bdf/tiny: no format known by that extension (.bdf, .c, .h): give --format bdf, c or h\n" +
+         "fontx export: dir.bdf/tiny: no format known by that extension (.bdf, .c, .h): give --format bdf, c, h, map or map-bin\n" +
              EXPORT_USAGE,
          2},
         {"ExportUnknownFormat", {"export", "--format", "pcf", "tiny.fon", "tiny.bdf"}, "", "",
-         "fontx export: --format wants bdf, c or h, not 'pcf'\n" + EXPORT_USAGE, 2},
+         "fontx export: --format wants bdf, c, h, map or map-bin, not 'pcf'\n" + EXPORT_USAGE, 2},
         {"ExportAscentForC", {"export", "--ascent", "1", "tiny.fon", "tiny.c"}, "", "",
          "fontx export: --ascent is for BDF: a C array holds the file's bytes as they are\n" + EXPORT_USAGE, 2},
         {"ExportEncodingForC", {"export", "--encoding", "CP932", "tiny.fon", "tiny.h"}, "", "",
@@ -845,6 +921,227 @@ TEST(Export, TheCArrayCompilesCleanlyAndHoldsTheFile)
     }
 }
 
+/* ---- export's maps ---- */
+
+typedef std::vector<std::pair<unsigned long, unsigned>> CharMap; // code point, code
+
+// The code point of the one UTF-8 character s.
+unsigned long code_point(const std::string &s)
+{
+    unsigned char c = s[0];
+    unsigned long cp = s.size() == 1 ? c : s.size() == 2 ? c & 0x1F : s.size() == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t i = 1; i < s.size(); i++)
+        cp = cp << 6 | (s[i] & 0x3F);
+    return cp;
+}
+
+// The map fontx list gives of a font: each character it lists (those
+// with a face), with its lowest code.
+CharMap listed_map(const std::vector<std::string> &font)
+{
+    std::vector<std::string> args = {"list"};
+    args.insert(args.end(), font.begin(), font.end());
+    Result r = fontx(args);
+    EXPECT_EQ(r.status, 0) << font.back() << ": " << r.err;
+    std::map<unsigned long, unsigned> lowest;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string ordinal, code, character;
+        std::getline(fields, ordinal, '\t');
+        std::getline(fields, code, '\t');
+        std::getline(fields, character, '\t');
+        if (character.empty())
+            continue;
+        unsigned value = static_cast<unsigned>(std::stoul(code, nullptr, 16));
+        auto at = lowest.emplace(code_point(character), value).first;
+        at->second = std::min(at->second, value);
+    }
+    return CharMap(lowest.begin(), lowest.end());
+}
+
+// The records of a binary map, read byte by byte, its header checked.
+CharMap read_binary_map(const std::string &b)
+{
+    CharMap map;
+    EXPECT_EQ(b.substr(0, 8), std::string("FXMAP1\0\0", 8));
+    if (b.size() < 12)
+        return map;
+    auto byte = [&b](std::size_t at) { return static_cast<unsigned long>(static_cast<unsigned char>(b[at])); };
+    unsigned long count = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+    EXPECT_EQ(b.size(), 12 + 6 * count);
+    for (std::size_t at = 12; at + 6 <= b.size(); at += 6)
+        map.emplace_back(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24,
+                         static_cast<unsigned>(byte(at + 4) | byte(at + 5) << 8));
+    return map;
+}
+
+// The fonts of the maps' tests: FONT and its options, and the C name.
+struct MapFont {
+    std::vector<std::string> font;
+    std::string name;
+};
+
+std::vector<MapFont> map_fonts()
+{
+    return {{{"copies.fon"}, "copies_fon"},
+            {{"kanji.fon"}, "kanji_fon"},
+            {{"runs.fon"}, "runs_fon"},
+            {{"latin.fon"}, "latin_fon"},
+            {{"--encoding", "ISO-8859-5", "latin.fon"}, "cyrillic"},
+            {{SAMPLE_FONT}, "sample"}};
+}
+
+// The binary map holds every character fontx list gives the font's codes,
+// each with its lowest code; beyond them only characters without a face
+// (a single-byte font's control codes).
+TEST(ExportMap, TheBinaryMapHoldsTheListedCharacters)
+{
+    for (const MapFont &m : map_fonts()) {
+        std::vector<std::string> args = {"export", "--format", "map-bin"};
+        args.insert(args.end(), m.font.begin(), m.font.end());
+        args.push_back("map.bin");
+        Result r = fontx(args);
+        ASSERT_EQ(r.status, 0) << m.name << ": " << r.err;
+        CharMap made = read_binary_map(read_file(dir + "/map.bin")), listed = listed_map(m.font), faced;
+        for (std::size_t i = 1; i < made.size(); i++)
+            EXPECT_LT(made[i - 1].first, made[i].first) << m.name << ": ascending, each once";
+        for (const auto &e : made)
+            if (e.first >= 0x20 && !(e.first >= 0x7F && e.first <= 0x9F))
+                faced.push_back(e);
+        EXPECT_EQ(faced, listed) << m.name;
+    }
+}
+
+// The compilers, C and C++, that the maps' tests build with: none where
+// neither is installed.
+std::vector<std::vector<std::string>> compilers()
+{
+    std::vector<std::vector<std::string>> found;
+    if (std::system("command -v cc >/dev/null 2>&1") == 0)
+        found.push_back({"cc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-x", "c"});
+    if (std::system("command -v c++ >/dev/null 2>&1") == 0)
+        found.push_back({"c++", "-std=c++17", "-Wall", "-Wextra", "-pedantic", "-Werror", "-x", "c++"});
+    return found;
+}
+
+// Builds source (with ID as name) by each compiler into c/run_N, no
+// word on standard error; the programs built.
+std::vector<std::string> build_each(const std::string &source, const std::string &name, const std::string &what)
+{
+    std::string text = source;
+    for (std::size_t at; (at = text.find("ID_")) != std::string::npos;)
+        text.replace(at, 3, name + "_");
+    EXPECT_TRUE(write_file(dir + "/c/" + name + "_prog.c", text));
+    std::vector<std::string> programs;
+    int n = 0;
+    for (std::vector<std::string> argv : compilers()) {
+        std::string program = "c/" + name + "_run" + std::to_string(n++);
+        argv.insert(argv.end(), {"c/" + name + "_prog.c", "-o", program});
+        Result built = run_tool(argv, "", dir, dir);
+        EXPECT_EQ(built.status, 0) << what << ", " << argv[0] << ": " << built.err;
+        EXPECT_EQ(built.err, "") << what << ", " << argv[0];
+        if (built.status == 0)
+            programs.push_back(dir + "/" + program);
+    }
+    return programs;
+}
+
+// A program built with a font's map header looks up each code point it
+// reads: every character of the binary map, characters the font lacks,
+// and the copies of CP932, a single-byte font's half-width kana and a
+// Unicode-coded font's codes as each test names them.
+TEST(ExportMap, TheHeaderCompilesCleanlyAndLooksUpEachCharacter)
+{
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    const std::string program = "#include <stdio.h>\n#include \"ID_map.h\"\n"
+                                "int main(void)\n{\n    unsigned long cp;\n"
+                                "    printf(\"%lu\\n\", (unsigned long)ID_map_count);\n"
+                                "    while (scanf(\"%lx\", &cp) == 1)\n"
+                                "        printf(\"%lx %d\\n\", cp, ID_code_of((uint32_t)cp));\n"
+                                "    return 0;\n}\n";
+    // What each font must give, whatever the maps say.
+    const std::map<std::string, CharMap> named = {
+        {"copies_fon", {{0x2235, 0x81E6}, {0x2160, 0x8754}, {0x3042, 0x82A0}, {0x3044, -1u}}},
+        {"latin_fon", {{0xFF71, 0xB1}, {0x41, 0x41}, {0xFF9F, 0xDF}, {0x3042, -1u}}},
+        {"kanji_fon", {{0x8A66, 0x8A66}, {0x9A13, 0x9A13}, {0x20, 0x20}, {0x41, -1u}}},
+        {"cyrillic", {{0x416, 0xB6}, {0x436, 0xD6}, {0xFF71, -1u}}},
+    };
+    for (const MapFont &m : map_fonts()) {
+        std::vector<std::string> args = {"export", "--format", "map", "--name", m.name};
+        args.insert(args.end(), m.font.begin(), m.font.end());
+        args.push_back("c/" + m.name + "_map.h");
+        ASSERT_EQ(fontx(args).status, 0) << m.name;
+        args[2] = "map-bin";
+        args.erase(args.begin() + 3, args.begin() + 5);
+        args.back() = "map.bin";
+        ASSERT_EQ(fontx(args).status, 0) << m.name;
+        CharMap asked = read_binary_map(read_file(dir + "/map.bin"));
+        std::string input, expected = std::to_string(asked.size()) + "\n";
+        bool has_nul = !asked.empty() && asked[0].first == 0;
+        auto it = named.find(m.name);
+        for (const auto &e : it == named.end() ? CharMap() : it->second)
+            asked.push_back(e);
+        for (unsigned long lacking : {0x0UL, 0xFFFDUL, 0x10FFFFUL, 0x110000UL, 0xFFFFFFFFUL})
+            if (lacking != 0 || !has_nul)
+                asked.emplace_back(lacking, -1u);
+        char line[64];
+        for (const auto &e : asked) {
+            std::snprintf(line, sizeof line, "%lx\n", e.first);
+            input += line;
+            std::snprintf(line, sizeof line, "%lx %d\n", e.first, static_cast<int>(e.second));
+            expected += line;
+        }
+        for (const std::string &run : build_each(program, m.name, m.name)) {
+            Result r = run_tool({run}, input, dir, dir);
+            EXPECT_EQ(r.status, 0) << m.name;
+            EXPECT_EQ(r.out, expected) << m.name << ", " << run;
+        }
+    }
+}
+
+// ID_next_char decodes UTF-8 a character at a time, and each malformed
+// sequence (a stray continuation, an overlong form, a surrogate, beyond
+// U+10FFFF, cut short, a byte no UTF-8 has) as U+FFFD of one byte; at the
+// string's end it gives 0 and stays there.
+TEST(ExportMap, TheHeaderDecodesUtf8)
+{
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    ASSERT_EQ(fontx({"export", "--format", "map", "--name", "walk", "tiny.fon", "c/walk_map.h"}).status, 0);
+    const std::string program = "#include <stdio.h>\n#include \"ID_map.h\"\n"
+                                "int main(void)\n{\n    static char text[4096];\n    const char *s = text;\n"
+                                "    uint32_t c;\n"
+                                "    text[fread(text, 1, sizeof text - 1, stdin)] = 0;\n"
+                                "    while ((c = ID_next_char(&s)) != 0)\n"
+                                "        printf(\"%lx %d\\n\", (unsigned long)c, (int)(s - text));\n"
+                                "    printf(\"%lx %d\\n\", (unsigned long)ID_next_char(&s), (int)(s - text));\n"
+                                "    return 0;\n}\n";
+    const std::string text = "A"                // 1
+                             "\xC3\xA9"         // é, 3
+                             "\xE3\x81\x82"     // あ, 6
+                             "\xF0\x9F\x98\x80" // U+1F600, 10
+                             "\x80"             // a stray continuation, 11
+                             "\xC0\xAF"         // an overlong /: C0, then AF alone, 13
+                             "\xE0\x80\xAF"     // an overlong / of three bytes, 16
+                             "\xED\xA0\x80"     // a surrogate, 19
+                             "\xF4\x90\x80\x80" // U+110000, 23
+                             "\xE3\x81"         // cut short by the B, 25
+                             "B"                // 26
+                             "\xFF"             // 27
+                             "\xF0\x9F\x98";    // cut short by the end, 30
+    const std::string expected = "41 1\ne9 3\n3042 6\n1f600 10\nfffd 11\nfffd 12\nfffd 13\nfffd 14\nfffd 15\n"
+                                 "fffd 16\nfffd 17\nfffd 18\nfffd 19\nfffd 20\nfffd 21\nfffd 22\nfffd 23\n"
+                                 "fffd 24\nfffd 25\n42 26\nfffd 27\nfffd 28\nfffd 29\nfffd 30\n0 30\n";
+    for (const std::string &run : build_each(program, "walk", "walk")) {
+        Result r = run_tool({run}, text, dir, dir);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, expected) << run;
+    }
+}
+
 /* ---- the README ---- */
 
 // The README's firmware example, on the sample font: its byte counts, the
@@ -871,6 +1168,60 @@ TEST(Readme, TheFirmwareExampleIsAsShown)
     r = fontx({"export", "--format", "bdf", SAMPLE_FONT, "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
+}
+
+// The README's map of the same subset: the lines it shows of the header,
+// and its loop over a text, compiled as it stands there with a driver
+// that prints each code it is given, drawing the codes of the characters
+// the font has and leaving out the others.
+TEST(Readme, TheMapExampleIsAsShown)
+{
+    ASSERT_TRUE(write_file(dir + "/strings.txt", "ＲＥＡＤＹ\nＥＲＲＯＲ\nＴＥＭＰ１２\n"));
+    ASSERT_EQ(fontx({"subset", "--chars-from", "strings.txt", SAMPLE_FONT, "app.fon"}).status, 0);
+    ASSERT_EQ(fontx({"export", "app.fon", "c/app_font.h"}).status, 0);
+    Result r = fontx({"export", "--format", "map", "app.fon", "c/app_map.h"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string readme = read_file(README_MD), h = read_file(dir + "/c/app_map.h");
+    std::string shown = "    static const uint32_t app_fon_map_chars[11] = {\n"
+                        "      0xff11, 0xff12, 0xff21, 0xff24, 0xff25, 0xff2d, 0xff2f, 0xff30,\n"
+                        "      0xff32, 0xff34, 0xff39\n";
+    EXPECT_NE(readme.find(shown), std::string::npos) << "the README's lines of the header";
+    std::string unindented;
+    for (std::size_t at = 0; at < shown.size();) {
+        std::size_t end = shown.find('\n', at) + 1;
+        unindented += shown.substr(at + 4, end - at - 4);
+        at = end;
+    }
+    EXPECT_NE(h.find(unindented), std::string::npos) << h.substr(0, 2048);
+
+    // The loop: the indented block from its first #include to the } that
+    // ends the function.
+    std::size_t from = readme.find("    #include \"app_font.h\""), to = readme.find("\n    }\n", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string block = readme.substr(from, to + 7 - from), code;
+    for (std::size_t at = 0; at < block.size();) {
+        std::size_t end = block.find('\n', at) + 1;
+        code += block.compare(at, 4, "    ") == 0 ? block.substr(at + 4, end - at - 4) : block.substr(at, end - at);
+        at = end;
+    }
+    if (compilers().empty())
+        GTEST_SKIP() << "no C or C++ compiler (cc, c++) is installed";
+    std::string program = "#include <stdint.h>\n#include <stdio.h>\n"
+                          "static int draw_glyph(const unsigned char *font, uint16_t code, int x, int y);\n" +
+                          code +
+                          "static int draw_glyph(const unsigned char *font, uint16_t code, int x, int y)\n{\n"
+                          "    printf(\"%x at %d %d, font %d bytes\\n\", (unsigned)code, x, y, (int)sizeof app_fon);\n"
+                          "    return font == app_fon ? 16 : 0;\n}\n"
+                          "int main(void)\n{\n    draw_text(0, 8, \"\\xEF\\xBC\\xB2\\xEF\\xBC\\xA5x\\xFF\\xEF\\xBC\\x91\");\n"
+                          "    return 0;\n}\n";
+    for (const std::string &run : build_each(program, "readme", "the README's loop")) {
+        Result ran = run_tool({run}, "", dir, dir);
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.out, "8271 at 0 8, font 402 bytes\n8264 at 16 8, font 402 bytes\n"
+                           "8250 at 32 8, font 402 bytes\n");
+    }
 }
 
 } // namespace

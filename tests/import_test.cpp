@@ -384,6 +384,32 @@ std::vector<Case> cases()
         {"CharsOutsideCodes", {"import", "--chars", "〜あ", "--codes", "8100-81FF", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x8160, 0x8160}}, GLYPH_A),
          "fontx import: あ (U+3042), code 0x82A0, is outside --codes 0x8100-0x81FF\n", 1},
+        // A named set is asked for as --chars asks, in a union with them;
+        // what the font cannot hold of it is counted, with status 0.
+        {"Charset", {"import", "--charset", "jis-x0208", "jis.bdf", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
+         "fontx import: jis.bdf: kept 3 of the 6,879 characters of jis-x0208: 6,876 are not in the source\n" +
+             JIS_LOST,
+         0},
+        {"CharsetsCharsAndCodes",
+         {"import", "--chars", "あ", "--charset", "jis-level1", "--charset", "ascii", "--charset", "hangul2350",
+          "--codes", "8100-88FF", "jis.bdf", "-"},
+         font("Tiny", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, GLYPH_B + GLYPH_C),
+         "fontx import: jis.bdf: kept 1 of the 2,965 characters of jis-level1: 2,871 are outside --codes "
+         "0x8100-0x88FF, 93 are not in the source\n"
+         "fontx import: jis.bdf: kept 0 of the 95 characters of ascii: 95 are not double-byte codes in CP932\n"
+         "fontx import: jis.bdf: kept 0 of the 2,350 characters of hangul2350: 2,350 have no code in CP932\n" +
+             JIS_LOST,
+         0},
+        // A single-byte font, in the source's Shift_JIS: \\ and ~ go to 5C
+        // and 7E, where its glyphs are.
+        {"CharsetSingleByte", {"import", "--single-byte", "--charset", "ascii", "--charset", "jis-x0201", "kana.bdf", "-"},
+         single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
+         "fontx import: kana.bdf: kept 2 of the 95 characters of ascii: 93 are not in the source\n"
+         "fontx import: kana.bdf: kept 3 of the 158 characters of jis-x0201: 155 are not in the source\n"
+         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
+         "SHIFT_JIS\n",
+         0},
         {"Codes", {"import", "--codes", "0x8100-82ff", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}}, GLYPH_A + GLYPH_B),
          "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
@@ -499,6 +525,10 @@ std::vector<Case> cases()
          "fontx import: --name wants at most 8 bytes, not the 9 of 'NINEBYTES'\n" + USAGE, 2},
         {"CharsNotUtf8", {"import", "--chars", "a\xFF", "jis.bdf", "-"}, "",
          "fontx import: --chars: not valid UTF-8: byte 0xFF at 1\n" + USAGE, 2},
+        {"UnknownCharsetName", {"import", "--charset", "JIS", "jis.bdf", "-"}, "",
+         "fontx import: --charset wants one of ascii, jis-x0201, jis-x0208, jis-level1, jis-level2, gb2312, big5, "
+         "ksx1001, hangul2350, not 'JIS'\n" + USAGE,
+         2},
         {"CharsEmpty", {"import", "--chars", "", "jis.bdf", "-"}, "",
          "fontx import: --chars wants text\n" + USAGE, 2},
         {"BothFromStandardInput", {"import", "--chars-from", "-", "-", "-"}, "",

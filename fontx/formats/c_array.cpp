@@ -25,17 +25,26 @@ const char *const KEYWORDS[] = {
 
 bool ascii_alnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The summary line of the font, safe inside a C comment: no * (which could
-// end it, or open another) and no ? (which could begin a trigraph).
-std::string comment_line(const S_FONT_VIEW &f)
+} // namespace
+
+std::string comment_safe(const std::string &text)
 {
     std::string out;
-    for (char c : font_summary(f))
+    for (char c : text)
         out += c == '*' ? "\\x2A" : c == '?' ? "\\x3F" : std::string(1, c);
     return out;
 }
 
-} // namespace
+std::string include_guard(const std::string &name)
+{
+    std::string guard = "FONTX_";
+    for (char c : name)
+        if (c != '_' || (guard.back() != '_'))
+            guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (guard.back() != '_')
+        guard += '_';
+    return guard + 'H';
+}
 
 std::string xxd_name(const std::string &path)
 {
@@ -71,16 +80,10 @@ bool font_to_c(const S_FONT_VIEW &f, const std::string &name, bool header, S_SIN
     std::size_t size = f.bytes.size;
     std::string len = std::to_string(size), qualifier = header ? "static const" : "const";
     S_PIECES out(sink, context);
-    out.put("/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n * " + comment_line(f) +
-            "\n");
+    out.put("/* A FONTX font, made by fontx export, for drivers that read FONTX from memory:\n * " +
+            comment_safe(font_summary(f)) + "\n");
     if (header) {
-        std::string guard = "FONTX_";
-        for (char c : name)
-            if (c != '_' || (guard.back() != '_'))
-                guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (guard.back() != '_')
-            guard += '_';
-        guard += 'H';
+        std::string guard = include_guard(name);
         out.put(" */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
     } else {
         // Declared before they are defined, so that C++ gives them external

@@ -19,6 +19,14 @@ std::string xxd_name(const std::string &path);
 // either language (nor main).
 std::string not_a_c_name(const std::string &name);
 
+// text made safe inside a C comment: no * (which could end it, or open
+// another) and no ? (which could begin a trigraph), each written as \xHH.
+std::string comment_safe(const std::string &text);
+
+// The include guard of a header whose definitions are named after name:
+// FONTX_NAME_H, in capitals, no _ doubled ("app_fon" is FONTX_APP_FON_H).
+std::string include_guard(const std::string &name);
+
 // Writes the C source of f's bytes, all of them, to sink in pieces (see
 // S_PIECES): under a comment on the font (its name, size, code type, blocks
 // and glyphs), as a header of static const definitions inside an include

@@ -1,5 +1,6 @@
 #include "import_font.h"
 
+#include "charsets.h"
 #include "codes.h"
 #include "encoding.h"
 #include "fontx_properties.h"
@@ -63,6 +64,7 @@ struct S_RUN {
     S_FONTX_CODES fontx_codes;  // an exported source's own codes, where the font takes them
     int width = 0, height = 0, ascent = 0; // the cell
     std::vector<S_ITEM> items;  // the characters asked for
+    std::vector<std::vector<S_ITEM>> set_items; // those of each named set
     std::vector<S_ENTRY> entries; // in code order
     std::vector<S_DRAWN> drawn; // each glyph once
     std::vector<int> slot;      // a glyph's place in drawn, -1 for none
@@ -354,9 +356,18 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
     if (o.chars_given) {
         items_of_lines(&run->target, o.chars, &run->items);
         asked.assign(0x10000, false);
+        for (const S_NAMED_SET &set : o.sets) {
+            run->set_items.emplace_back();
+            for (unsigned long cp : set.cps)
+                run->set_items.back().push_back(character_item(&run->target, utf8_of(cp)));
+        }
         for (const S_ITEM &item : run->items)
             if (item.ok && item.nbytes == (single ? 1 : 2))
                 asked[item.code] = true;
+        for (const std::vector<S_ITEM> &items : run->set_items)
+            for (const S_ITEM &item : items)
+                if (item.ok && item.nbytes == (single ? 1 : 2))
+                    asked[item.code] = true;
     }
     // A double-byte font holds no control codes unless they are asked
     // for: a Unicode source has its default glyph at U+0000.
@@ -394,8 +405,35 @@ void find_entries(const S_IMPORT_OPTIONS &o, S_RUN *run)
     }
 }
 
-// A line for each character asked for that the font will not hold; a
-// refusal where it holds nothing.
+// What the font holds of a named set, and why not the rest, in one line.
+std::string set_held(const S_IMPORT_OPTIONS &o, const std::string &name, const std::vector<S_ITEM> &items,
+                     const std::vector<bool> &held, const std::string &encoding, bool single)
+{
+    unsigned long kept = 0, no_code = 0, width = 0, outside = 0, no_glyph = 0;
+    for (const S_ITEM &item : items) {
+        if (!item.ok)
+            no_code++;
+        else if (item.nbytes != (single ? 1 : 2))
+            width++;
+        else if (o.codes_given && (item.code < o.first || item.code > o.last))
+            outside++;
+        else if (!held[item.code])
+            no_glyph++;
+        else
+            kept++;
+    }
+    std::string kind = single ? "a single-byte code" : "a double-byte code", codes;
+    if (o.codes_given)
+        codes = "outside --codes " + code_text(single, o.first) + "-" + code_text(single, o.last);
+    return set_kept(name, kept, items.size(),
+                    {{no_code, "has no code in " + encoding, "have no code in " + encoding},
+                     {width, "is not " + kind + " in " + encoding, "are not " + kind.substr(2) + "s in " + encoding},
+                     {outside, "is " + codes, "are " + codes},
+                     {no_glyph, "is not in the source", "are not in the source"}});
+}
+
+// A line for each character asked for that the font will not hold, and
+// one for each named set; a refusal where it holds nothing.
 bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     const std::string &src = o.source;
@@ -424,6 +462,8 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
                 r->status = 1;
             }
         }
+        for (std::size_t i = 0; i < o.sets.size(); i++)
+            r->messages.push_back(src + ": " + set_held(o, o.sets[i].name, run.set_items[i], held, r->encoding, single));
     }
     if (!run.entries.empty())
         return true;

@@ -16,14 +16,23 @@
 // CJK fonts.
 constexpr std::size_t IMPORT_SOURCE_MAX = 256u << 20;
 
+// A named set of characters (see charsets.h), asked for as --chars asks:
+// what the font cannot hold of it is counted, not said character by
+// character.
+struct S_NAMED_SET {
+    std::string name;               // as --charset names it
+    std::vector<unsigned long> cps; // its characters' code points
+};
+
 struct S_IMPORT_OPTIONS {
     std::string source = "SOURCE"; // how messages name the source
     int size = 0;                  // --size PX; 0 where not given
     bool single_byte = false;      // --single-byte: code type 0
     bool double_byte = false;      // --double-byte: code type 1, whatever the source's charset
     std::string encoding;          // --encoding NAME; "" for the default
-    bool chars_given = false;      // --chars or --chars-from
+    bool chars_given = false;      // --chars, --chars-from or --charset
     std::string chars;             // their valid UTF-8; line ends are no characters
+    std::vector<S_NAMED_SET> sets; // --charset NAME..., in the order given
     bool codes_given = false;      // --codes FIRST-LAST
     unsigned first = 0, last = 0xFFFF;
     int width = 0, height = 0;     // --width W, --height H; 0 where not given

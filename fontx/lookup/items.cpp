@@ -21,18 +21,6 @@ std::string code_point(unsigned long cp)
     return buf;
 }
 
-S_ITEM character_item(S_CODEC *c, const std::string &utf8)
-{
-    S_ITEM item;
-    item.label = char_label(utf8);
-    item.utf8 = utf8;
-    item.ok = code_of_char(c, utf8, &item.code, &item.nbytes);
-    item.code = item.ok ? item.code : 0;
-    if (!item.ok)
-        item.error = "has no code in " + c->name;
-    return item;
-}
-
 // Text as the messages write it (see escaped).
 std::string printable(const std::string &s) { return escaped(s, true); }
 
@@ -86,6 +74,18 @@ unsigned long code_point_of(const std::string &utf8)
     for (std::size_t i = 1; i < utf8.size(); i++)
         cp = cp << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
     return cp;
+}
+
+S_ITEM character_item(S_CODEC *c, const std::string &utf8)
+{
+    S_ITEM item;
+    item.label = char_label(utf8);
+    item.utf8 = utf8;
+    item.ok = code_of_char(c, utf8, &item.code, &item.nbytes);
+    item.code = item.ok ? item.code : 0;
+    if (!item.ok)
+        item.error = "has no code in " + c->name;
+    return item;
 }
 
 std::string char_label(const std::string &utf8)

@@ -24,6 +24,10 @@ unsigned long code_point_of(const std::string &utf8);
 // The UTF-8 of code point cp, which is valid (not a surrogate, at most U+10FFFF).
 std::string utf8_of(unsigned long cp);
 
+// The item of the one valid UTF-8 character utf8: its code in c's
+// encoding, or why it has none.
+S_ITEM character_item(S_CODEC *c, const std::string &utf8);
+
 // How messages name the one valid UTF-8 character utf8: "あ (U+3042)", or
 // "U+0009" for one without a face.
 std::string char_label(const std::string &utf8);

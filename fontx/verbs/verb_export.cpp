@@ -1,14 +1,17 @@
 // fontx export: a font handed on, as BDF for other tools or as C source
-// for firmware. The format comes from OUT's extension, or --format; each
-// format is a row of the table below, with the options that are its own.
+// for firmware, or its map from characters to codes for firmware that gets
+// UTF-8. The format comes from OUT's extension, or --format; each format
+// is a row of the table below, with the options that are its own.
 #include "verbs.h"
 
 #include "bdf_text.h"
 #include "c_array.h"
+#include "c_map.h"
 #include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
+#include "map_bin.h"
 
 #include <algorithm>
 #include <string>
@@ -19,14 +22,17 @@ namespace {
 const char *const HELP =
     "Writes FONT to OUT as BDF 2.1 (.bdf), or as its bytes in a C array for\n"
     "firmware (.c, or .h with static definitions in an include guard). OUT is\n"
-    "written through a temporary file; - is standard output.\n";
+    "written through a temporary file; - is standard output.\n"
+    "--format map writes the font's map from characters to its codes as a C\n"
+    "header, with a lookup and a UTF-8 decoder; map-bin the same map as a flat\n"
+    "file. Only --format chooses them: an OUT.h stays a C array.\n";
 
 // The name of the C array, which BDF has no use for.
 const S_OPTION_WORDS C_NAME_OPTION = {"--name", "ID", "a name"};
 
 struct S_EXPORT_ARGS {
-    S_VALUE format;                    // --format bdf|c|h
-    S_VALUE encoding;                  // --encoding NAME, of BDF's characters
+    S_VALUE format;                    // --format bdf|c|h|map|map-bin
+    S_VALUE encoding;                  // --encoding NAME, of BDF's and the maps' characters
     S_VALUE ascent;                    // --ascent A, BDF's rows above the baseline
     S_VALUE c_name;                    // --name ID, the C array's
     std::vector<std::string> operands; // FONT OUT
@@ -37,7 +43,8 @@ struct S_EXPORT_ARGS {
 // A format export writes.
 struct S_EXPORT_FORMAT {
     const char *name;                   // as --format names it
-    const char *extensions[2];          // OUT's that choose it, in lower case; nullptr after the last
+    const char *extensions[2];          // OUT's that choose it, in lower case; nullptr after the last (for
+                                        // the maps, which only --format chooses, the first too)
     const char *title;                  // how messages name what it makes: "--ascent is for BDF"
     const char *without;                // why another's options are not for it: "--ascent is for BDF: WITHOUT"
     S_VALUE S_EXPORT_ARGS::*options[2]; // the options that are its own, in the order checked; nullptr after the last
@@ -152,6 +159,55 @@ int write_c(const S_EXPORT_ARGS &a, S_OUT_FILE *file) { return write_c_array(a, 
 
 int write_h(const S_EXPORT_ARGS &a, S_OUT_FILE *file) { return write_c_array(a, true, file); }
 
+// The map of the font's characters to its codes, in --encoding or the
+// font's own encoding; a font none of whose codes is a character has none.
+int open_map(const S_EXPORT_ARGS &a, S_FONT_VIEW *f, std::vector<S_MAP_ENTRY> *map, std::string *encoding)
+{
+    const std::string &font = a.operands[0];
+    S_CODEC codec;
+    int status;
+    if ((status = open_codec_and_font(font, a.encoding, &codec, f)) != 0)
+        return status;
+    say_faults(*f);
+    font_char_map(&codec, *f, map);
+    if (map->empty())
+        return fail(font, "no code of the font is a character in " + codec.name + ": no map to write");
+    *encoding = codec.name;
+    return 0;
+}
+
+// The map as a C header.
+int write_map(const S_EXPORT_ARGS &a, S_OUT_FILE *file)
+{
+    S_FONT_VIEW f;
+    std::vector<S_MAP_ENTRY> map;
+    std::string encoding;
+    int status;
+    if ((status = open_map(a, &f, &map, &encoding)) != 0)
+        return status;
+    out_open(file, a.operands[1]);
+    map_to_c(f, encoding, map, a.array_name, out_sink, file);
+    return 0;
+}
+
+// The map as a flat file, whose bytes are no use on a terminal.
+int write_map_bin(const S_EXPORT_ARGS &a, S_OUT_FILE *file)
+{
+    S_FONT_VIEW f;
+    std::vector<S_MAP_ENTRY> map;
+    std::string encoding;
+    int status;
+    if (out_is_terminal(a.operands[1], "OUT"))
+        return 1;
+    if ((status = open_map(a, &f, &map, &encoding)) != 0)
+        return status;
+    out_open(file, a.operands[1]);
+    map_to_bin(map, out_sink, file);
+    return 0;
+}
+
+int check_nothing(S_EXPORT_ARGS *) { return -1; }
+
 const S_EXPORT_FORMAT EXPORT_FORMATS[] = {
     {"bdf", {"bdf"}, "BDF", "BDF takes the font's own name", {&S_EXPORT_ARGS::ascent, &S_EXPORT_ARGS::encoding},
      check_bdf, write_bdf},
@@ -159,6 +215,10 @@ const S_EXPORT_FORMAT EXPORT_FORMATS[] = {
      write_c},
     {"h", {"h"}, "a C array", "a C array holds the file's bytes as they are", {&S_EXPORT_ARGS::c_name}, check_c,
      write_h},
+    {"map", {nullptr}, "a map", "a map holds characters and codes, no glyphs",
+     {&S_EXPORT_ARGS::c_name, &S_EXPORT_ARGS::encoding}, check_c, write_map},
+    {"map-bin", {nullptr}, "a map", "a binary map holds characters and codes alone", {&S_EXPORT_ARGS::encoding},
+     check_nothing, write_map_bin},
 };
 
 // The words, "a, b or c" with between ", " and last " or ".
@@ -195,12 +255,13 @@ bool is_own(const S_EXPORT_FORMAT &format, S_VALUE S_EXPORT_ARGS::*option)
     return std::find(std::begin(format.options), std::end(format.options), option) != std::end(format.options);
 }
 
-// How a message names the formats an option is for: "BDF".
+// How a message names the formats an option is for: "BDF". The maps,
+// which take the options of the formats beside them, are not named.
 std::string owners(S_VALUE S_EXPORT_ARGS::*option)
 {
     std::vector<std::string> titles;
     for (const S_EXPORT_FORMAT &f : EXPORT_FORMATS)
-        if (is_own(f, option) && std::find(titles.begin(), titles.end(), f.title) == titles.end())
+        if (f.extensions[0] != nullptr && is_own(f, option) && std::find(titles.begin(), titles.end(), f.title) == titles.end())
             titles.push_back(f.title);
     return joined(titles, ", ", " or ");
 }
@@ -237,12 +298,16 @@ int verb_export(int argc, char *argv[])
     S_OPTIONS options = {
         {value_row({"--format", choices.c_str(), names.c_str()}, "the format, for - or an OUT of another extension",
                    &a.format),
-         value_row(ENCODING_OPTION, "BDF: the characters of the codes in NAME, not the font's own", &a.encoding),
+         value_row(ENCODING_OPTION, "BDF, map, map-bin: the characters of the codes in NAME,\nnot the font's own",
+                   &a.encoding),
          value_row(ASCENT_OPTION,
                    "BDF: A rows above the baseline; by default the row under\n"
                    "the lowest dot of the digits and capital letters",
                    &a.ascent),
-         value_row(C_NAME_OPTION, "C: the array ID and ID_len; by default as xxd -i names them", &a.c_name)},
+         value_row(C_NAME_OPTION,
+                   "C: the array ID and ID_len; map: ID_map_chars, ID_code_of\n"
+                   "and the rest; by default as xxd -i names the font",
+                   &a.c_name)},
         "FONT OUT", 2, 2, HELP, "See fontx(1).\n"};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)

@@ -1,5 +1,6 @@
 // fontx import: a TrueType, OpenType, BDF or PCF font made into a FONTX
 // file, through FreeType (see import_font.h), written by the one writer.
+#include "charsets.h"
 #include "encoding.h"
 #include "font_writer.h"
 #include "import_font.h"
@@ -28,6 +29,7 @@ struct S_IMPORT_ARGS {
     S_VALUE chars;                     // --chars TEXT
     S_VALUE chars_from;                // --chars-from FILE
     S_VALUE codes;                     // --codes FIRST-LAST
+    std::vector<S_VALUE> charsets;     // --charset NAME, each time given
     S_VALUE width, height, ascent;     // --width W, --height H, --ascent A
     S_VALUE name_field;                // --name NAME
     std::vector<std::string> operands; // SOURCE OUT
@@ -49,6 +51,7 @@ int number_option(const S_VALUE &v, long min, int *value)
 int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_from, std::string *out)
 {
     S_IMPORT_ARGS a;
+    std::string charset_help = charset_option_help("only the codes of the characters of a set:");
     S_OPTIONS options = {
         {value_row({"--size", "PX", "a number of pixels"},
                    "the pixel size: needed for a scalable font; for a\n"
@@ -67,6 +70,7 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
          value_row(CHARS_OPTION, "only the codes of these characters", &a.chars, OPTION_UNLISTED),
          value_row(CHARS_FROM_OPTION, "only the codes of the characters in FILE (UTF-8)", &a.chars_from,
                    OPTION_UNLISTED),
+         list_row(CHARSET_OPTION, charset_help.c_str(), &a.charsets, 0, OPTION_UNLISTED),
          value_row(CODES_OPTION, "only these codes, in hexadecimal (8140-84BE)", &a.codes, OPTION_UNLISTED),
          value_row({"--width", "W", "a number of dots"}, nullptr, &a.width, OPTION_UNLISTED),
          value_row({"--height", "H", "a number of dots"}, nullptr, &a.height, OPTION_UNLISTED),
@@ -101,6 +105,12 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
     }
     if (a.chars_from.given) {
         *chars_from = a.chars_from.typed;
+        o->chars_given = true;
+    }
+    for (const S_VALUE &v : a.charsets) {
+        if ((status = charset_option(v)) >= 0)
+            return status;
+        o->sets.push_back({v.typed, {}});
         o->chars_given = true;
     }
     if (a.encoding.given)
@@ -153,6 +163,11 @@ int verb_import(int argc, char *argv[])
         }
         o.chars += (o.chars.empty() ? "" : "\n") + chars;
     }
+    for (S_NAMED_SET &set : o.sets)
+        if (!charset_chars(set.name, &set.cps, &err)) {
+            say("--charset " + set.name + ": " + err);
+            return 2;
+        }
     S_BYTES bytes;
     if (!read_whole(source, IMPORT_SOURCE_MAX, 0, &bytes, &err)) {
         say(source == "-" ? "standard input" : source, err);

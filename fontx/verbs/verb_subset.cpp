@@ -4,6 +4,7 @@
 // one builder and writer, so a double-byte font gets its blocks anew.
 #include "verbs.h"
 
+#include "charsets.h"
 #include "codes.h"
 #include "encoding.h"
 #include "font_writer.h"
@@ -24,15 +25,16 @@ const char *const HELP =
     "OUT is written through a temporary file; - is standard output.\n";
 const char *const HELP_END =
     "Each may be given many times. A character not in the font is said on standard\n"
-    "error, and the file is still written, with status 1.\n\n"
+    "error, and the file is still written, with status 1; of a --charset, how many\n"
+    "of its characters were kept, with status 0.\n\n"
     "See fontx(1).\n";
 
 // What is to be kept, in the order given: the kinds of its list.
-enum { KEEP_CHARS, KEEP_CHARS_FROM, KEEP_CODES };
+enum { KEEP_CHARS, KEEP_CHARS_FROM, KEEP_CODES, KEEP_CHARSET };
 
 struct S_SUBSET_ARGS {
     S_VALUE encoding;                  // --encoding NAME, the characters'
-    std::vector<S_VALUE> keep;         // --chars TEXT, --chars-from FILE, --codes FIRST-LAST
+    std::vector<S_VALUE> keep;         // --chars TEXT, --chars-from FILE, --codes FIRST-LAST, --charset NAME
     std::vector<std::string> operands; // FONT OUT
 };
 
@@ -92,18 +94,52 @@ void keep_range(S_KEEPING *k, const std::string &range, unsigned first, unsigned
     }
 }
 
+// The characters of a named set that the font holds, counted rather than
+// said one by one: a set is a wish, its missing characters no fault.
+bool keep_charset(S_KEEPING *k, const std::string &name)
+{
+    std::vector<unsigned long> cps;
+    std::string err;
+    if (!charset_chars(name, &cps, &err)) {
+        say("--charset " + name + ": " + err);
+        return false;
+    }
+    const S_LAYOUT &l = k->font->layout;
+    unsigned long kept = 0, no_code = 0;
+    for (unsigned long cp : cps) {
+        unsigned long code;
+        int nbytes;
+        if (!code_of_char(k->codec, utf8_of(cp), &code, &nbytes) || code > 0xFFFF) {
+            no_code++;
+            continue;
+        }
+        long n = k->index[code];
+        if (n < 0 || !glyph_in_file(l, n))
+            continue;
+        k->kept[code] = true;
+        kept++;
+    }
+    unsigned long missing = cps.size() - kept - no_code;
+    say(k->font->path, set_kept(name, kept, cps.size(),
+                                {{no_code, "has no code in " + k->codec->name, "have no code in " + k->codec->name},
+                                 {missing, "is not in the font", "are not in the font"}}));
+    return true;
+}
+
 } // namespace
 
 int verb_subset(int argc, char *argv[])
 {
     // The arguments: what to keep, each --codes checked before the font is read.
     S_SUBSET_ARGS a;
+    std::string charset_help = charset_option_help("... of the characters of a named set:");
     S_OPTIONS options = {
         {list_row(CHARS_OPTION, "keep the glyphs of these characters", &a.keep, KEEP_CHARS, OPTION_GROUPED),
          list_row(CHARS_FROM_OPTION, "... of the characters of a UTF-8 text file (- standard input)", &a.keep,
                   KEEP_CHARS_FROM, OPTION_GROUPED),
          list_row(CODES_OPTION, "... of the font's codes from FIRST to LAST, in hexadecimal", &a.keep, KEEP_CODES,
                   OPTION_GROUPED),
+         list_row(CHARSET_OPTION, charset_help.c_str(), &a.keep, KEEP_CHARSET, OPTION_GROUPED),
          value_row(ENCODING_OPTION, "characters become codes in NAME, not the font's own", &a.encoding)},
         "FONT OUT", 2, 2, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
@@ -115,6 +151,8 @@ int verb_subset(int argc, char *argv[])
     for (const S_VALUE &v : a.keep) {
         unsigned first, last;
         if (v.kind == KEEP_CODES && (status = parse_codes_option(v, &first, &last)) >= 0)
+            return status;
+        if (v.kind == KEEP_CHARSET && (status = charset_option(v)) >= 0)
             return status;
         stdin_users += v.kind == KEEP_CHARS_FROM && v.typed == "-";
         characters = characters || v.kind != KEEP_CODES;
@@ -155,6 +193,9 @@ int verb_subset(int argc, char *argv[])
                 say(v.typed == "-" ? "standard input" : v.typed, err);
                 return 2;
             }
+        } else if (v.kind == KEEP_CHARSET) {
+            if (!keep_charset(&k, v.typed))
+                return 2;
         } else {
             unsigned first, last;
             parse_code_range(v.typed, &first, &last);

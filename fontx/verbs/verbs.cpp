@@ -1,5 +1,6 @@
 #include "verbs.h"
 
+#include "charsets.h"
 #include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +115,31 @@ const S_OPTION_WORDS CODES_OPTION = {"--codes", "FIRST-LAST", "FIRST-LAST"};
 const S_OPTION_WORDS CHARS_OPTION = {"--chars", "TEXT", "text"};
 const S_OPTION_WORDS CHARS_FROM_OPTION = {"--chars-from", "FILE", "a file of text"};
 const S_OPTION_WORDS ASCENT_OPTION = {"--ascent", "A", "a number of rows"};
+const S_OPTION_WORDS CHARSET_OPTION = {"--charset", "NAME", "the name of a set of characters"};
+
+std::string charset_option_help(const char *first)
+{
+    // The names split at their blanks, each but the last with its comma.
+    std::string help = first, names = charset_names(), line;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = std::min(names.find(' ', at), names.size());
+        std::string word = names.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > 48) {
+            help += "\n" + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return help + "\n" + line;
+}
+
+int charset_option(const S_VALUE &charset)
+{
+    if (!charset.given || is_charset(charset.typed))
+        return -1;
+    return usage_error("--charset wants one of " + charset_names() + ", not '" + charset.typed + "'");
+}
 
 bool parse_whole(const std::string &text, long min, long max, long *n)
 {

@@ -47,6 +47,15 @@ extern const S_OPTION_WORDS CODES_OPTION;      // --codes FIRST-LAST, a range of
 extern const S_OPTION_WORDS CHARS_OPTION;      // --chars TEXT
 extern const S_OPTION_WORDS CHARS_FROM_OPTION; // --chars-from FILE, the characters of a text file
 extern const S_OPTION_WORDS ASCENT_OPTION;     // --ascent A, rows above the baseline
+extern const S_OPTION_WORDS CHARSET_OPTION;    // --charset NAME, a named set of characters
+
+// The help of --charset: first, then the sets' names, in lines that fit
+// the help's column.
+std::string charset_option_help(const char *first);
+
+// A --charset's name, where given: -1 to go on, else the status of the
+// usage error it has said.
+int charset_option(const S_VALUE &charset);
 
 // A whole number in decimal, digits alone, from min to max.
 bool parse_whole(const std::string &s, long min, long max, long *n);
