@@ -328,12 +328,8 @@ int verb_export(int argc, char *argv[])
                                    format->without);
     if ((status = format->check(&a)) >= 0)
         return status;
-    if (same_file(font, out)) {
-        say(out, "OUT is the font file itself; not replaced by its export");
-        return 2;
-    }
-    if (out_unreplaceable(out))
-        return 1;
+    if ((status = refuse_out(font, out, false, "OUT is the font file itself; not replaced by its export")) >= 0)
+        return status;
 
     // The font, and its text in the format, written into OUT as it is made.
     S_OUT_FILE file;

@@ -137,14 +137,8 @@ int verb_import(int argc, char *argv[])
         return status;
     const std::string source = o.source;
     std::string out_name = out == "-" ? "standard output" : out;
-    if (out_is_terminal(out, "OUT"))
-        return 1;
-    if (same_file(source, out)) {
-        say(out, "OUT is the source");
-        return 2;
-    }
-    if (out_unreplaceable(out))
-        return 1;
+    if ((status = refuse_out(source, out, true, "OUT is the source")) >= 0)
+        return status;
 
     // The characters asked for, and the source's bytes.
     std::string err;

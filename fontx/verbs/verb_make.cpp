@@ -34,14 +34,8 @@ int verb_make(int argc, char *argv[])
     if (status >= 0)
         return status;
     const std::string &source = operands[0], &out = operands[1];
-    if (out_is_terminal(out, "OUT"))
-        return 1;
-    if (same_file(source, out)) {
-        say(out, "OUT is the source");
-        return 2;
-    }
-    if (out_unreplaceable(out))
-        return 1;
+    if ((status = refuse_out(source, out, true, "OUT is the source")) >= 0)
+        return status;
 
     // The font the source describes, read a piece at a time, or the line
     // where it goes wrong.

@@ -163,14 +163,8 @@ int verb_subset(int argc, char *argv[])
         return usage_error("--encoding is for --chars and --chars-from: --codes are the font's own");
     if (stdin_users > 1)
         return usage_error("standard input (-) can be read once: as FONT or one --chars-from");
-    if (out_is_terminal(out, "OUT"))
-        return 1;
-    if (same_file(font, out)) {
-        say(out, "OUT is the font file itself; not replaced by its subset");
-        return 2;
-    }
-    if (out_unreplaceable(out))
-        return 1;
+    if ((status = refuse_out(font, out, true, "OUT is the font file itself; not replaced by its subset")) >= 0)
+        return status;
 
     // The font and, where characters are looked up, its encoding; then
     // what is kept, in the order given.

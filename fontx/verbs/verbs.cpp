@@ -283,6 +283,17 @@ bool png_name_refused(const std::string &out, const char *out_word)
     return true;
 }
 
+int refuse_out(const std::string &in, const std::string &out, bool binary, const std::string &is_input)
+{
+    if (binary && out_is_terminal(out, "OUT"))
+        return 1;
+    if (same_file(in, out)) {
+        say(out, is_input);
+        return 2;
+    }
+    return out_unreplaceable(out) ? 1 : -1;
+}
+
 bool out_unreplaceable(const std::string &out)
 {
     std::string why = unreplaceable(out);

@@ -137,6 +137,12 @@ bool out_is_terminal(const std::string &out, const char *out_word);
 // Whether OUT cannot be replaced by the file (see unreplaceable); says why.
 bool out_unreplaceable(const std::string &out);
 
+// The refusals of OUT before any work, in order: a terminal, where the
+// output is binary (status 1); the input file in itself, said as
+// is_input (2); what the write cannot replace (1). Returns -1 to go on,
+// else the status, having said why.
+int refuse_out(const std::string &in, const std::string &out, bool binary, const std::string &is_input);
+
 // Whether out, where a PNG file goes, has an extension other than .png (in
 // any case): a picture under such a name would be opened as another format.
 // Where so, says so as a usage error, naming out as out_word ("OUT.png",
