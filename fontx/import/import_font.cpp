@@ -55,7 +55,6 @@ struct S_PLACED {
 struct S_RUN {
     S_SOURCE source;
     S_CODEC target, source_codes; // the font's codes; the source's, where iconv reads them
-    bool target_open = false;   // whether target is open yet
     bool single = false;        // a single-byte font
     bool exported = false;      // the source is one that fontx export wrote
     S_CHARSET charset;          // the charset the source names,
@@ -108,7 +107,6 @@ bool open_named_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         return true;
     if (!codec_open(&run->target, o.encoding, &err))
         return refuse(r, 2, err);
-    run->target_open = true;
     return true;
 }
 
@@ -258,17 +256,16 @@ bool choose_encoding(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->single = p.number ? p.value == CODE_TYPE_SINGLE : p.text == "0";
     else
         run->single = run->known && run->charset.single_byte;
-    bool chosen = !run->target_open;
-    if (!run->target_open && source_property(run->source, "FONTX_ENCODING", &p) && !p.number && !p.text.empty()) {
+    // An open codec has a name: the target is open where --encoding named it.
+    bool chosen = run->target.name.empty();
+    if (chosen && source_property(run->source, "FONTX_ENCODING", &p) && !p.number && !p.text.empty()) {
         if (!codec_open(&run->target, p.text, &err))
             return refuse(r, 2, o.source + ": " + err + " (--encoding names another)");
-        run->target_open = true;
     }
-    if (!run->target_open) {
+    if (run->target.name.empty()) {
         std::string name = run->single && run->known && run->charset.single_byte ? run->charset.iconv : "CP932";
         if (!codec_open(&run->target, name, &err))
             return refuse(r, 2, err);
-        run->target_open = true;
     }
     r->encoding = run->target.name;
     r->unicode = codes_are_unicode(&run->target);
