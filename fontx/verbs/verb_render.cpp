@@ -36,7 +36,7 @@ const char *const HELP_END =
     "See fontx(1).\n";
 
 struct S_RENDER_ARGS {
-    S_VALUE encoding;                  // --encoding NAME
+    std::vector<S_VALUE> encodings;    // --encoding NAME, each for the fonts after it
     S_VALUE text;                      // --text TEXT, which may be empty
     S_VALUE wrap;                      // --wrap DOTS
     S_VALUE png;                       // -o OUT.png
@@ -164,15 +164,17 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
 int open_fonts(const S_RENDER_ARGS &a, std::vector<S_SET_FONT> *fonts)
 {
     fonts->reserve(a.operands.size());
-    for (const std::string &path : a.operands) {
+    for (std::size_t i = 0; i < a.operands.size(); i++) {
+        const std::string &path = a.operands[i];
+        const S_VALUE &encoding = encoding_for(a.encodings, static_cast<int>(i));
         fonts->emplace_back();
         S_SET_FONT &f = fonts->back();
-        int status = open_codec_and_font(path, a.encoding, &f.codec, &f.view);
+        int status = open_codec_and_font(path, encoding, &f.codec, &f.view);
         if (status != 0) {
             fonts->pop_back();
             return status;
         }
-        f.by_code_point = f.view.unicode_coded && !a.encoding.given;
+        f.by_code_point = f.view.unicode_coded && !encoding.given;
         std::string why = undrawable(f.view);
         if (!why.empty())
             return fail(path, why);
@@ -189,10 +191,11 @@ int verb_render(int argc, char *argv[])
     // The arguments.
     S_RENDER_ARGS a;
     S_OPTIONS options = {
-        {value_row(ENCODING_OPTION,
-                   "the encoding of every font (default: each font's own, CP932,\n"
-                   "or UCS-2BE for a font whose codes are Unicode)",
-                   &a.encoding),
+        {list_row(ENCODING_OPTION,
+                  "the encoding of the FONTs after it, up to the next --encoding\n"
+                  "(default: each font's own, CP932, or UCS-2BE for a font\n"
+                  "whose codes are Unicode)",
+                  &a.encodings, 0),
          value_row({"--text", "TEXT", "the text to draw"}, "the text to draw; a line feed in it starts a line", &a.text,
                    OPTION_MAY_BE_EMPTY),
          value_row({"--wrap", "DOTS", "a number of dots"},
@@ -205,6 +208,8 @@ int verb_render(int argc, char *argv[])
         "FONT...", 1, INT_MAX, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
+        return status;
+    if ((status = encodings_before_fonts(a.encodings, static_cast<int>(a.operands.size()) - 1)) >= 0)
         return status;
     bool to_png = a.png.given;
     a.out = a.png.typed;

@@ -241,6 +241,26 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
     return 0;
 }
 
+const S_VALUE NO_ENCODING;
+
+const S_VALUE &encoding_for(const std::vector<S_VALUE> &encodings, int operand)
+{
+    const S_VALUE *v = &NO_ENCODING;
+    for (const S_VALUE &e : encodings)
+        if (e.operands_before <= operand)
+            v = &e;
+    return *v;
+}
+
+int encodings_before_fonts(const std::vector<S_VALUE> &encodings, int last_font)
+{
+    for (const S_VALUE &e : encodings)
+        if (e.operands_before > last_font)
+            return usage_error("--encoding " + escaped(e.typed, false) +
+                               " follows the last font: it applies to the fonts after it, so give it before them");
+    return -1;
+}
+
 int write_and_finish(const std::string &out, int status)
 {
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -120,6 +120,19 @@ struct S_CODEC;
 // exit with (2 for an unknown encoding, else that of open_font_file).
 int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
 
+// In a verb of several fonts, --encoding is a list (list_row of
+// ENCODING_OPTION): each one given applies to the FONTs after it on the
+// command line up to the next, as gcc's -x does; one before the first
+// font covers them all. The one for the operand at index operand, or
+// NO_ENCODING, which is not given, where none stands before it.
+extern const S_VALUE NO_ENCODING;
+const S_VALUE &encoding_for(const std::vector<S_VALUE> &encodings, int operand);
+
+// Refuses an --encoding that stands after the last font, the operand at
+// index last_font, for it would apply to none. Returns -1 to go on, else
+// the status of the usage error it has said.
+int encodings_before_fonts(const std::vector<S_VALUE> &encodings, int last_font);
+
 // Writes out to standard output and flushes it; on a write error (a full
 // disk) says so and returns status, but at least 1; else status.
 int write_and_finish(const std::string &out, int status);
