@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -196,10 +197,27 @@ std::string single(const std::string &name, const std::map<unsigned, std::string
 }
 
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
+const std::string KEEP_EVERY_DOT = "--fit makes a cell that holds every dot, or --height, --ascent and --width set the cell";
+
+// The line about the glyphs that lose dots outside a cell, "8 x 8", of
+// which the first five are named; count where there are more, and fix,
+// the options that would keep them.
+std::string lost(const std::string &source, const std::string &cell, const std::vector<std::string> &named,
+                 std::size_t count = 0, const std::string &fix = KEEP_EVERY_DOT)
+{
+    count = std::max(count, named.size());
+    std::string line = "fontx import: " + source + ": " + std::to_string(count) +
+                       (count == 1 ? " glyph loses" : " glyphs lose") + " dots outside the " + cell + " cell: ";
+    for (const std::string &name : named)
+        line += name + "; ";
+    if (count > named.size())
+        line += "and " + std::to_string(count - named.size()) + " more; ";
+    return line + fix + "\n";
+}
 const std::string SPACE_ADDED =
     "fontx import: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode\n";
 const std::string JIS_LOST =
-    "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n";
+    lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"});
 
 /* ---- the table ---- */
 
@@ -225,27 +243,26 @@ std::vector<Case> cases()
         // To any other target through EUC-JP.
         {"JisToUnicode", {"import", "--encoding", "UCS-2BE", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x301C, 0x301C}, {0x3042, 0x3042}, {0x4E9C, 0x4E9C}}, THREE),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x3042", "亜 (U+4E9C), code 0x4E9C"}), 0},
         {"JisToEucJp", {"import", "--encoding=EUC-JP", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0xA1C1, 0xA1C1}, {0xA4A2, 0xA4A2}, {0xB0A1, 0xB0A1}}, THREE),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0xA4A2\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0xA4A2", "亜 (U+4E9C), code 0xB0A1"}), 0},
         // ISO8859-5, a single-byte charset, kept as its own codes in a
         // single-byte font of its own charset by default, which is said;
         // --double-byte takes it into CP932 through iconv.
         {"CyrillicByDefault", {"import", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}) +
          "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
          "ISO-8859-5\n",
          0},
         {"CyrillicToCp932", {"import", "--double-byte", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x8440, 0x8441}, {0x8470, 0x8470}}, THREE),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
-         "0x8441\n",
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0x8441", "а (U+0430), code 0x8470"}),
          0},
         {"CyrillicSingleByte", {"import", "--single-byte", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}) +
          "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
          "ISO-8859-5\n",
          0},
@@ -253,7 +270,7 @@ std::vector<Case> cases()
         // bytes gives nothing, and the way to a double-byte font.
         {"CyrillicToKoi8ByDefault", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         lost("cyrillic.bdf", "8 x 8", {"а (U+0430), code 0xC1", "Б (U+0411), code 0xE2"}),
          0},
         {"CyrillicToUnicodeByDefault", {"import", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"}, "",
          "fontx import: cyrillic.bdf: nothing to import: no code 00-FF of UCS-2BE has a glyph there; --double-byte "
@@ -261,12 +278,11 @@ std::vector<Case> cases()
          1},
         {"CyrillicToUnicode", {"import", "--double-byte", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x0410, 0x0411}, {0x0430, 0x0430}}, THREE),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
-         "0x0411\n",
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0x0411", "а (U+0430), code 0x0430"}),
          0},
         {"CyrillicToKoi8", {"import", "--single-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         lost("cyrillic.bdf", "8 x 8", {"а (U+0430), code 0xC1", "Б (U+0411), code 0xE2"}),
          0},
         // A code's character is the one the encoding reads it as: Ⅰ is
         // NEC's 8754 and IBM's FA4A, both of them; 8160 is ～ (U+FF5E),
@@ -277,17 +293,17 @@ std::vector<Case> cases()
         // CP932's half: ASCII and half-width kana.
         {"UnicodeSingleByte", {"import", "--single-byte", "unicode.bdf", "-"},
          single("Tiny", {{0x41, GLYPH_A}, {0xB1, GLYPH_B}}),
-         "fontx import: unicode.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: ｱ (U+FF71), code 0xB1\n",
+         lost("unicode.bdf", "8 x 8", {"ｱ (U+FF71), code 0xB1"}),
          0},
         {"UnicodeToUcs2", {"import", "--encoding", "UCS-2BE", "unicode.bdf", "-"},
          font("Tiny", 8, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}, {0xFF71, 0xFF71}}, GLYPH_A + GLYPH_C + GLYPH_B),
-         "fontx import: unicode.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n",
+         lost("unicode.bdf", "8 x 8", {"あ (U+3042), code 0x3042", "ｱ (U+FF71), code 0xFF71"}),
          0},
         // JIS X 0201's own single bytes: the yen sign and the overline stay
         // at 5C and 7E.
         {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         lost("kana.bdf", "8 x 8", {"‾ (U+203E), code 0x7E", "ｱ (U+FF71), code 0xB1"}) +
          "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
          "SHIFT_JIS\n",
          0},
@@ -322,7 +338,7 @@ std::vector<Case> cases()
          2},
         {"UnknownCharsetNamed", {"import", "--single-byte", "--encoding", "ISO-8859-5", "unknown.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: unknown.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         lost("unknown.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}),
          0},
 
         // The cell overridden: wider, so that nothing is cut at the right;
@@ -339,13 +355,13 @@ std::vector<Case> cases()
         // Cut inside a byte: the dots past the width are no padding bits.
         {"WidthInsideAByte", {"import", "--width", "5", "jis.bdf", "-"},
          font("Tiny", 5, 8, jis_sjis, GLYPH_A + bytes({0, 0, 0, 0, 0, 0xF8, 0, 0}) + std::string(8, '\0')),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 5 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+         lost("jis.bdf", "5 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}), 0},
         // Dots from column 250 on, at the right edge of the widest cell: the
         // five inside it kept, in the last byte of their row and not the
         // next row's first.
         {"RightEdgeOfTheWidestCell", {"import", "edge.bdf", "-"},
          font("Tiny", 255, 8, {{0x82A0, 0x82A0}}, std::string(5 * 32 + 31, '\0') + "\x3E" + std::string(2 * 32, '\0')),
-         "fontx import: edge.bdf: 1 glyph loses dots outside the 255 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         lost("edge.bdf", "255 x 8", {"あ (U+3042), code 0x82A0"}),
          0},
 
         // Subsets: characters, from the command line and a file; codes.
@@ -357,8 +373,8 @@ std::vector<Case> cases()
          "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
          "fontx import: é (U+00E9) has no code in CP932\n"
          "fontx import: U+0009 is code 0x09 in CP932, not a double-byte code\n"
-         "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n"
-         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n" +
+             lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0"}),
          1},
         // Whether a character's code is double-byte is its count of bytes:
         // A is 00 41 in UCS-2BE, below 0x100 all the same; あ is two bytes
@@ -405,14 +421,14 @@ std::vector<Case> cases()
         {"CharsetSingleByte", {"import", "--single-byte", "--charset", "ascii", "--charset", "jis-x0201", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
          "fontx import: kana.bdf: kept 2 of the 95 characters of ascii: 93 are not in the source\n"
-         "fontx import: kana.bdf: kept 3 of the 158 characters of jis-x0201: 155 are not in the source\n"
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         "fontx import: kana.bdf: kept 3 of the 158 characters of jis-x0201: 155 are not in the source\n" +
+         lost("kana.bdf", "8 x 8", {"‾ (U+203E), code 0x7E", "ｱ (U+FF71), code 0xB1"}) +
          "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
          "SHIFT_JIS\n",
          0},
         {"Codes", {"import", "--codes", "0x8100-82ff", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}}, GLYPH_A + GLYPH_B),
-         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0"}), 0},
 
         // Nothing to import: no file, status 1.
         {"NothingInCodes", {"import", "--codes", "9000-9FFF", "jis.bdf", "nothing.fnt"}, "",
@@ -478,15 +494,13 @@ std::vector<Case> cases()
         // A gzip file is uncompressed first, a .bdf.gz as well as a
         // .pcf.gz; one cut short is left to FreeType.
         {"GzippedBdf", {"import", "jis.bdf.gz", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
-         "fontx import: jis.bdf.gz: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
-         "0x82A0\n",
+         lost("jis.bdf.gz", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}),
          0},
         {"GzippedCutShort", {"import", "cut.bdf.gz", "new.fnt"}, "",
          "fontx import: cut.bdf.gz: not a font that FreeType reads (invalid stream operation)\n", 1},
         // The source on standard input.
         {"FromStandardInput", {"import", "-", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
-         "fontx import: standard input: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
-         "0x82A0\n",
+         lost("standard input", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}),
          0, false, JIS_BDF},
         // Sources that cannot be read, or are no font.
         {"NotAFont", {"import", "notfont.bdf", "new.fnt"}, "",
