@@ -134,6 +134,30 @@ std::string many_bdf()
     return bdf("ISO10646", "1", glyphs);
 }
 
+// Glyphs whose dots lie outside the 8 x 8 cell of FONT_ASCENT 6 and
+// FONT_DESCENT 2 every way, each advancing by 8 dots: W ten dots wide;
+// _ a row below the cell; j a column left of its origin; É three rows
+// above the cell; and a . whose BBX, 12 rows high, is wider than its
+// dots, one row a dot below the baseline. With --fit: 10 x 12, the
+// baseline 9 rows from the top, j moved one column right.
+const std::vector<BdfGlyph> FIT_GLYPHS = {
+    {0x2E, 8, 8, 12, 0, -4, {"00", "00", "00", "00", "00", "00", "00", "00", "00", "18", "00", "00"}},
+    {0x41, 8, 3, 2, 1, -1, {"E0", "A0"}},
+    {0x57, 8, 10, 1, 0, 0, {"FFC0"}},
+    {0x5F, 8, 8, 1, 0, -3, {"FF"}},
+    {0x6A, 8, 2, 3, -1, -2, {"40", "40", "C0"}},
+    {0xC9, 8, 5, 9, 1, 0, {"20", "40", "00", "F8", "80", "F0", "80", "80", "F8"}},
+};
+
+// Seven glyphs a row below the baseline, under the cell.
+std::vector<BdfGlyph> low_glyphs()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned c = 0x41; c <= 0x47; c++)
+        glyphs.push_back({c, 8, 8, 1, 0, -3, {"FF"}});
+    return glyphs;
+}
+
 std::map<std::string, std::string> fixtures()
 {
     return {
@@ -157,6 +181,10 @@ std::map<std::string, std::string> fixtures()
         {"tall.bdf", bdf("ISO10646", "1", three(0x41, 0x42, 0x43), 200, 100)},
         {"wide.bdf", bdf("ISO10646", "1", {{0x41, 300, 8, 1, 0, 0, {"FF"}}})},
         {"flat.bdf", bdf("ISO10646", "1", {{0x3042, 0, 8, 1, 0, 0, {"FF"}}})},
+        {"fit.bdf", bdf("ISO10646", "1", FIT_GLYPHS)},
+        {"low.bdf", bdf("ISO10646", "1", low_glyphs())},
+        // Dots 200 rows above the baseline and 100 below.
+        {"tallink.bdf", bdf("ISO10646", "1", {{0x41, 8, 8, 1, 0, 199, {"FF"}}, {0x42, 8, 8, 1, 0, -100, {"FF"}}})},
         {"chars.txt", "あ\n亜\r\nあい\n"},
         {"notutf8.txt", "\xE3\x81"},
         {"notfont.bdf", "This is not a font, just words.\n"},
@@ -195,6 +223,83 @@ std::string single(const std::string &name, const std::map<unsigned, std::string
         all.replace(g.first * 8, 8, g.second);
     return font(name, 8, 8, {}, all, 0);
 }
+
+/* ---- a model of the cell ---- */
+
+// A plain model of an import of BDF glyphs: each dot from its BITMAP row
+// and bit, at a column from its origin and a row above the baseline
+// (that of its top edge), put in a cell of width x height with its
+// baseline ascent rows from the top, dots outside it left out. With fit,
+// the cell is the one --fit makes: from the highest dot to the lowest, as
+// wide as the widest advance or the widest glyph (width where it is given
+// instead), each glyph moved sideways just into it or, wider than the
+// cell, to its left edge.
+struct Model {
+    int width = 0, height = 0, ascent = 0;
+    Blocks blocks;
+    std::string glyphs;
+};
+
+struct Dot {
+    long x, up;
+};
+
+std::vector<Dot> dots_of(const BdfGlyph &g)
+{
+    std::vector<Dot> dots;
+    for (std::size_t r = 0; r < g.rows.size(); r++)
+        for (std::size_t c = 0; c < 4 * g.rows[r].size(); c++)
+            if (std::stoul(g.rows[r].substr(c / 4, 1), nullptr, 16) & 8 >> c % 4)
+                dots.push_back({g.x + static_cast<long>(c), g.y + g.h - static_cast<long>(r)});
+    return dots;
+}
+
+Model model(std::vector<BdfGlyph> glyphs, bool fit, int width = 0, int height = 8, int ascent = 6)
+{
+    std::sort(glyphs.begin(), glyphs.end(), [](const BdfGlyph &a, const BdfGlyph &b) { return a.code < b.code; });
+    Model m;
+    long top = -1000, bottom = 1000, advance = 0, widest = 0;
+    for (const BdfGlyph &g : glyphs) {
+        long left = 1000, right = -1000;
+        for (const Dot &d : dots_of(g)) {
+            top = std::max(top, d.up);
+            bottom = std::min(bottom, d.up - 1);
+            left = std::min(left, d.x);
+            right = std::max(right, d.x + 1);
+        }
+        advance = std::max<long>(advance, g.dwidth);
+        widest = std::max(widest, right - left);
+    }
+    m.width = width > 0 ? width : static_cast<int>(fit ? std::max(advance, widest) : advance);
+    m.height = fit ? static_cast<int>(top - bottom) : height;
+    m.ascent = fit ? static_cast<int>(top) : ascent;
+    int row_bytes = (m.width + 7) / 8;
+    for (const BdfGlyph &g : glyphs) {
+        if (!m.blocks.empty() && m.blocks.back().second + 1 == g.code)
+            m.blocks.back().second = g.code;
+        else
+            m.blocks.emplace_back(g.code, g.code);
+        std::vector<Dot> dots = dots_of(g);
+        long left = 1000, right = -1000, shift = 0;
+        for (const Dot &d : dots) {
+            left = std::min(left, d.x);
+            right = std::max(right, d.x + 1);
+        }
+        if (fit && !dots.empty())
+            shift = left < 0 || right - left > m.width ? -left : right > m.width ? m.width - right : 0;
+        std::string cell(static_cast<std::size_t>(row_bytes) * m.height, '\0');
+        for (const Dot &d : dots) {
+            long x = d.x + shift, y = m.ascent - d.up;
+            if (x >= 0 && x < m.width && y >= 0 && y < m.height)
+                cell[y * row_bytes + x / 8] |= static_cast<char>(0x80 >> x % 8);
+        }
+        m.glyphs += cell;
+    }
+    return m;
+}
+
+// The font of a model, as import writes it.
+std::string font(const Model &m) { return font("Tiny", m.width, m.height, m.blocks, m.glyphs); }
 
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
 const std::string KEEP_EVERY_DOT = "--fit makes a cell that holds every dot, or --height, --ascent and --width set the cell";
@@ -430,6 +535,69 @@ std::vector<Case> cases()
          font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}}, GLYPH_A + GLYPH_B),
          lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0"}), 0},
 
+        // --fit: the cell from the dots, whatever the font's metrics say,
+        // and said; a glyph moved sideways where its dots lie left of its
+        // origin. Without it, the first five that lose dots named, and
+        // what keeps them.
+        {"Fit", {"import", "--fit", "--encoding", "UCS-2BE", "fit.bdf", "-"}, font(model(FIT_GLYPHS, true)),
+         "fontx import: fit.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: j (U+006A), code "
+         "0x006A\n"
+         "fontx import: standard output: --fit: a cell of 10 x 12 dots, the baseline 9 rows from the top; 2 dots "
+         "wider than the widest advance, for W (U+0057), code 0x0057\n",
+         0},
+        {"FitNot", {"import", "--encoding", "UCS-2BE", "fit.bdf", "-"}, font(model(FIT_GLYPHS, false)),
+         lost("fit.bdf", "8 x 8",
+              {"W (U+0057), code 0x0057", "_ (U+005F), code 0x005F", "j (U+006A), code 0x006A",
+               "É (U+00C9), code 0x00C9"}),
+         0},
+        // With --width the rows fit, and a glyph wider than the cell loses
+        // dots.
+        {"FitWidth", {"import", "--fit", "--width", "8", "--encoding", "UCS-2BE", "fit.bdf", "-"},
+         font(model(FIT_GLYPHS, true, 8)),
+         "fontx import: fit.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: j (U+006A), code "
+         "0x006A\n" +
+             lost("fit.bdf", "8 x 12", {"W (U+0057), code 0x0057"}, 0, "--width 8 is narrower than their dots") +
+             "fontx import: standard output: --fit: a cell of 8 x 12 dots, the baseline 9 rows from the top\n",
+         0},
+        // More than five named: the rest counted. A cell all below the
+        // baseline, or all above it.
+        {"FitNotMany", {"import", "--encoding", "UCS-2BE", "low.bdf", "-"}, font(model(low_glyphs(), false)),
+         lost("low.bdf", "8 x 8",
+              {"A (U+0041), code 0x0041", "B (U+0042), code 0x0042", "C (U+0043), code 0x0043",
+               "D (U+0044), code 0x0044", "E (U+0045), code 0x0045"},
+              7),
+         0},
+        {"FitBelowTheBaseline", {"import", "--fit", "--encoding", "UCS-2BE", "low.bdf", "-"},
+         font(model(low_glyphs(), true)),
+         "fontx import: standard output: --fit: a cell of 8 x 1 dots, the baseline 2 rows above the cell\n", 0},
+        {"FitAboveTheBaseline", {"import", "--fit", "--chars", "亜", "jis.bdf", "-"},
+         font("Tiny", 6, 2, {{0x889F, 0x889F}}, bytes({0x0C, 0x0C})),
+         "fontx import: jis.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: 亜 (U+4E9C), code "
+         "0x889F\n"
+         "fontx import: standard output: --fit: a cell of 6 x 2 dots, the baseline 5 rows below the cell\n",
+         0},
+        // A cell of 300 rows by its metrics, of 8 by its dots; glyphs that
+        // advance by no dots are as wide as their dots.
+        {"FitTallMetrics", {"import", "--fit", "--encoding", "UCS-2BE", "tall.bdf", "-"},
+         font(model(three(0x41, 0x42, 0x43), true)),
+         "fontx import: standard output: --fit: a cell of 10 x 8 dots, the baseline 7 rows from the top; 2 dots "
+         "wider than the widest advance, for B (U+0042), code 0x0042\n",
+         0},
+        {"FitNoAdvance", {"import", "--fit", "--encoding", "UCS-2BE", "flat.bdf", "-"},
+         font("Tiny", 8, 1, {{0x3042, 0x3042}}, bytes({0xFF})),
+         "fontx import: standard output: --fit: a cell of 8 x 1 dots, the baseline 1 row from the top; 8 dots wider "
+         "than the widest advance, for あ (U+3042), code 0x3042\n",
+         0},
+        // No dots to fit to, or too many rows of them: no file.
+        {"FitNoDots", {"import", "--fit", "--chars", "あ", "nobitmap.bdf", "new.fnt"}, "",
+         "fontx import: nobitmap.bdf: --fit: the glyphs imported have no dots to fit the cell to; without --fit the "
+         "font's own cell holds them\n",
+         1},
+        {"FitTooTall", {"import", "--fit", "--encoding", "UCS-2BE", "tallink.bdf", "new.fnt"}, "",
+         "fontx import: tallink.bdf: --fit: the dots of its glyphs span 300 rows, more than the 255 of a FONTX "
+         "glyph: a smaller --size, or fewer glyphs with --chars or --codes, makes them fit\n",
+         1},
+
         // Nothing to import: no file, status 1.
         {"NothingInCodes", {"import", "--codes", "9000-9FFF", "jis.bdf", "nothing.fnt"}, "",
          "fontx import: jis.bdf: nothing to import: no double-byte code of CP932 in 0x9000-0x9FFF has a glyph there\n",
@@ -535,6 +703,10 @@ std::vector<Case> cases()
         {"CodesNotCodes", {"import", "--codes", "8140", "jis.bdf", "-"}, "",
          "fontx import: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '8140'\n" + USAGE,
          2},
+        {"FitAndHeight", {"import", "--fit", "--height", "8", "jis.bdf", "-"}, "",
+         "fontx import: --fit and --height cannot both be given: --fit chooses the cell's rows\n" + USAGE, 2},
+        {"FitAndAscent", {"import", "--ascent=6", "--fit", "jis.bdf", "-"}, "",
+         "fontx import: --fit and --ascent cannot both be given: --fit chooses the cell's rows\n" + USAGE, 2},
         {"NameTooLong", {"import", "--name", "NINEBYTES", "jis.bdf", "-"}, "",
          "fontx import: --name wants at most 8 bytes, not the 9 of 'NINEBYTES'\n" + USAGE, 2},
         {"CharsNotUtf8", {"import", "--chars", "a\xFF", "jis.bdf", "-"}, "",
@@ -818,7 +990,8 @@ TEST(ImportDebian, TerminusStrikes)
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
-                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82}};
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82},
+                                      {0x80, 0x30}, {0xA9, 0xC7}};
     std::map<std::string, std::string> sources = fixtures();
     const struct {
         const char *name;

@@ -810,7 +810,8 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     }
     if (moved > 0)
         r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") +
-                              " moved sideways to keep their dots in the cell: " +
+                              (moved == 1 ? " moved sideways to keep its dots" : " moved sideways to keep their dots") +
+                              " in the cell: " +
                               named_few(first_moved, moved, single));
     // With --fit only a --width given can cut dots.
     if (lost > 0)
