@@ -302,7 +302,8 @@ Model model(std::vector<BdfGlyph> glyphs, bool fit, int width = 0, int height = 
 std::string font(const Model &m) { return font("Tiny", m.width, m.height, m.blocks, m.glyphs); }
 
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
-const std::string KEEP_EVERY_DOT = "--fit makes a cell that holds every dot, or --height, --ascent and --width set the cell";
+const std::string KEEP_EVERY_DOT =
+    "--fit makes a cell that holds every dot, or --height, --ascent and --width set the cell";
 
 // The line about the glyphs that lose dots outside a cell, "8 x 8", of
 // which the first five are named; count where there are more, and fix,
@@ -826,6 +827,7 @@ TEST(ImportFile, MoreThanTheLimitUncompressedIsRefused)
 const char *const MISAKI = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 const char *const PCF_CYRILLIC = "/usr/share/fonts/X11/misc/6x10-ISO8859-5.pcf.gz";
 const char *const TERMINUS = "/usr/share/fonts/opentype/terminus/terminus-normal.otb";
+const char *const IPAG = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 bool have(const char *path)
 {
@@ -881,6 +883,38 @@ TEST(ImportDebian, MisakiAt8PixelsIsExact)
     EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4 \x04\x08\x00", 17));
     EXPECT_EQ(r.out.size(), 17u + 256 * 8);
     EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
+}
+
+// Misaki at 10 pixels, off its grid of 8: its cell of round(10 x 1536 /
+// 2048) = 8 rows above the baseline and 2 below cuts the foot of 22 box
+// drawing glyphs. --fit makes the cell a row higher, under the baseline:
+// every glyph as it was above that row, and the row blank but for theirs.
+TEST(ImportDebian, MisakiAt10PixelsFits)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    Result cut = fontx({"import", "--size", "10", MISAKI, "-"});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.err, lost(MISAKI, "10 x 10",
+                            {"│ (U+2502), code 0x84A0", "┌ (U+250C), code 0x84A1", "┐ (U+2510), code 0x84A2",
+                             "├ (U+251C), code 0x84A5", "┬ (U+252C), code 0x84A6"},
+                            22));
+    Result fit = fontx({"import", "--size", "10", "--fit", MISAKI, "-"});
+    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.err,
+              "fontx import: standard output: --fit: a cell of 10 x 11 dots, the baseline 8 rows from the top\n");
+    ASSERT_EQ(static_cast<unsigned char>(fit.out[15]), 11u);
+    std::size_t blocks = static_cast<unsigned char>(fit.out[17]), start = 18 + 4 * blocks;
+    ASSERT_EQ(cut.out.substr(0, 15) + cut.out.substr(16, start - 16),
+              fit.out.substr(0, 15) + fit.out.substr(16, start - 16))
+        << "the same header but for the height, and the same blocks";
+    ASSERT_EQ((cut.out.size() - start) / 20, (fit.out.size() - start) / 22);
+    int footed = 0;
+    for (std::size_t at = start, was = start; at < fit.out.size(); at += 22, was += 20) {
+        EXPECT_EQ(fit.out.substr(at, 20), cut.out.substr(was, 20)) << "the glyph at " << at;
+        footed += fit.out.compare(at + 20, 2, std::string(2, '\0')) != 0;
+    }
+    EXPECT_EQ(footed, 22);
 }
 
 // A TrueType file cut short: FreeType leaves out the tables past its end
@@ -980,6 +1014,32 @@ TEST(ImportDebian, TerminusStrikes)
         ASSERT_EQ(r.status, 0) << size << ": " << r.err;
         EXPECT_EQ(static_cast<unsigned char>(r.out[15]), size) << "the cell's height";
         EXPECT_EQ(static_cast<unsigned char>(r.out[14]), size / 2) << "the cell's width";
+    }
+}
+
+// The README's import of IPA Gothic at 16 pixels, which cuts the top of
+// ￣, and with --fit: the lines it shows are those said.
+TEST(Readme, IpaGothicAt16PixelsIsAsShown)
+{
+    if (!have(IPAG))
+        GTEST_SKIP() << IPAG << " is missing (Debian: fonts-ipafont-gothic)";
+    std::string readme = read_file(README_MD);
+    for (bool fit : {false, true}) {
+        std::vector<std::string> args = {"import", "--size", "16"};
+        if (fit)
+            args.push_back("--fit");
+        std::string shown =
+            "    $ build/fontx import --size 16 " + std::string(fit ? "--fit " : "") + "$ipag IPAG16.FNT\n";
+        args.insert(args.end(), {IPAG, "IPAG16.FNT"});
+        Result r = fontx(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("fontx import: "), 0u) << r.err;
+        for (std::size_t at = 0; at < r.err.size();) {
+            std::size_t end = r.err.find('\n', at) + 1;
+            shown += "    " + r.err.substr(at, end - at);
+            at = end;
+        }
+        EXPECT_NE(readme.find(shown), std::string::npos) << "the README shows\n" << shown;
     }
 }
 

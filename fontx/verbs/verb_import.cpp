@@ -98,7 +98,8 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
     o->codes_given = a.codes.given;
     for (const S_VALUE *v : {&a.height, &a.ascent})
         if (a.fit && v->given)
-            return usage_error(std::string("--fit and ") + v->name + " cannot both be given: --fit chooses the cell's rows");
+            return usage_error(std::string("--fit and ") + v->name +
+                               " cannot both be given: --fit chooses the cell's rows");
     o->fit = a.fit;
     if (a.name_field.given) {
         const std::string &name = a.name_field.typed;
