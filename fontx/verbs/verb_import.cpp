@@ -82,8 +82,8 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
          flag_row("--fit",
                   "the cell's height and baseline from the glyphs' dots,\n"
                   "from the top of the highest to the bottom of the\n"
-                  "lowest, and its width where a glyph is wider than\n"
-                  "the widest advance: no dot is lost",
+                  "lowest, wider too where a glyph's dots are: no dot\n"
+                  "is lost (not with --height and --ascent)",
                   &a.fit, OPTION_UNLISTED),
          value_row(NAME_FIELD_OPTION, "the name field (default: the family name)", &a.name_field, OPTION_UNLISTED)},
         "SOURCE OUT", 2, 2, HELP, "See fontx(1).\n"};
