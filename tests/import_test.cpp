@@ -557,7 +557,7 @@ std::vector<Case> cases()
          font(model(FIT_GLYPHS, true, 8)),
          "fontx import: fit.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: j (U+006A), code "
          "0x006A\n" +
-             lost("fit.bdf", "8 x 12", {"W (U+0057), code 0x0057"}, 0, "--width 8 is narrower than their dots") +
+             lost("fit.bdf", "8 x 12", {"W (U+0057), code 0x0057"}, 0, "--width 8 is narrower than its dots") +
              "fontx import: standard output: --fit: a cell of 8 x 12 dots, the baseline 9 rows from the top\n",
          0},
         // More than five named: the rest counted. A cell all below the

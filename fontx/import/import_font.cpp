@@ -798,10 +798,10 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
         const S_DRAWN &d = run.drawn[run.slot[x.glyph]];
         long shift = o.fit ? fit_shift(d.ink, run.width) : 0;
         place_glyph(d.glyph, run.height, run.ascent, shift, &placed);
-        bool cut = cut_glyph(placed, run.width, run.height, glyph.data());
-        if ((placed.lost || cut) && lost++ < NAMED_MAX)
+        bool cut = cut_glyph(placed, run.width, run.height, glyph.data()) || placed.lost;
+        if (cut && lost++ < NAMED_MAX)
             first_lost.push_back(&x);
-        else if (shift != 0 && !placed.lost && !cut && moved++ < NAMED_MAX)
+        if (!cut && shift != 0 && moved++ < NAMED_MAX)
             first_moved.push_back(&x);
         if (single)
             std::memcpy(&font.glyphs[x.code * glyph_bytes], glyph.data(), glyph_bytes);
@@ -809,16 +809,16 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             builder_add(&font, x.code, glyph.data());
     }
     if (moved > 0)
-        r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") +
-                              (moved == 1 ? " moved sideways to keep its dots" : " moved sideways to keep their dots") +
-                              " in the cell: " +
+        r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") + " moved sideways to keep " +
+                              (moved == 1 ? "its" : "their") + " dots in the cell: " +
                               named_few(first_moved, moved, single));
     // With --fit only a --width given can cut dots.
     if (lost > 0)
         r->messages.push_back(o.source + ": " + counted(lost, "glyph loses", "glyphs lose") + " dots outside the " +
                               std::to_string(run.width) + " x " + std::to_string(run.height) +
                               " cell: " + named_few(first_lost, lost, single) + "; " +
-                              (o.fit ? "--width " + std::to_string(o.width) + " is narrower than their dots"
+                              (o.fit ? "--width " + std::to_string(o.width) + " is narrower than " +
+                                           (lost == 1 ? "its dots" : "their dots")
                                      : "--fit makes a cell that holds every dot, or --height, --ascent and --width "
                                        "set the cell"));
     if (o.fit)
