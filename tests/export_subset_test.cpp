@@ -190,7 +190,7 @@ int files_starting(const std::string &prefix) { return ::files_starting(dir, pre
 
 const std::string SUBSET_USAGE =
     "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
-    "FONT OUT\n";
+    "FONT OUT [FONT OUT]...\n";
 const std::string FULL = "standard output: No space left on device\n";
 std::string unicode_note(const std::string &verb, const std::string &font)
 {
