@@ -56,7 +56,8 @@ struct S_KEEPING {
 
 // The first font that holds the one character utf8, whose glyph is then
 // kept, or -1. A glyph past the end of a short file is looked for in the
-// next font; where said_short is given, it is said, and *said_short set.
+// next font; where said_short is given, it is said, a fault, and
+// *said_short set.
 int keep_in_first(S_KEEPING *k, const std::string &utf8, bool *said_short)
 {
     for (std::size_t i = 0; i < k->fonts.size(); i++) {
@@ -73,6 +74,7 @@ int keep_in_first(S_KEEPING *k, const std::string &utf8, bool *said_short)
                 say(f.view.path, char_label(utf8) + ", code " + code_text(f.view.layout, code) +
                                      ", is missing: the file ends before its glyph, ordinal " + std::to_string(n));
                 *said_short = true;
+                k->missing = true;
             }
             continue;
         }
