@@ -1347,6 +1347,46 @@ TEST(Readme, TheFirmwareExampleIsAsShown)
     EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
 }
 
+// The README's pair: the sample fonts under build/, as the README names
+// them, subset by the command it shows, with the messages it shows; the
+// subsets draw the strings as the whole fonts do, and a character in
+// neither is said as it says.
+TEST(Readme, ThePairExampleIsAsShown)
+{
+    mkdir((dir + "/build").c_str(), 0755);
+    ASSERT_TRUE(write_file(dir + "/build/demo16.fon", read_file(SAMPLE_FONT)));
+    ASSERT_TRUE(write_file(dir + "/build/half16.fon", read_file(HALF_FONT)));
+    const std::string strings = "ＳＴＡＴＵＳ OK\nＴＥＭＰ 23.5C\n";
+    ASSERT_TRUE(write_file(dir + "/status.txt", strings));
+    const std::string command =
+        "build/fontx subset --chars-from status.txt build/half16.fon app_han.fon build/demo16.fon app_zen.fon";
+    std::vector<std::string> args = split_words(command);
+    args.erase(args.begin());
+    Result r = fontx(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string shown = "    $ cat status.txt\n    ＳＴＡＴＵＳ OK\n    ＴＥＭＰ 23.5C\n    $ " + command + "\n";
+    for (std::size_t at = 0; at < r.err.size();) {
+        std::size_t end = r.err.find('\n', at) + 1;
+        shown += "    " + r.err.substr(at, end - at);
+        at = end;
+    }
+    EXPECT_NE(read_file(README_MD).find(shown + "\n"), std::string::npos) << "the README's pair, as it is:\n" << shown;
+
+    Result whole = fontx({"render", "--text", strings, "build/half16.fon", "build/demo16.fon"});
+    Result subsets = fontx({"render", "--text", strings, "app_han.fon", "app_zen.fon"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(subsets.status, 0) << subsets.err;
+    EXPECT_TRUE(subsets.out == whole.out && !whole.out.empty()) << hex_difference(whole.out, subsets.out);
+
+    r = fontx({"subset", "--chars", "ＯＫｘ", "build/half16.fon", "app_han.fon", "build/demo16.fon", "app_zen.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "fontx subset: ｘ (U+FF58) is in none of the fonts\n");
+    std::string prose = read_file(README_MD);
+    for (char &c : prose)
+        c = c == '\n' ? ' ' : c;
+    EXPECT_NE(prose.find("`fontx subset: ｘ (U+FF58) is in none of the fonts`"), std::string::npos);
+}
+
 // The README's map of the same subset: the lines it shows of the header,
 // and its loop over a text, compiled as it stands there with a driver
 // that prints each code it is given, drawing the codes of the characters
