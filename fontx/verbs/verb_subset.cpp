@@ -254,7 +254,8 @@ int refuse_outs(const S_SUBSET_ARGS &a)
                 return 2;
             }
         for (std::size_t j = 1; j < i; j += 2)
-            if (out == ops[j] || same_file(out, ops[j]) || (out != "-" && ops[j] != "-" && resolved(out) == resolved(ops[j]))) {
+            if (out == ops[j] || same_file(out, ops[j]) ||
+                (out != "-" && ops[j] != "-" && resolved(out) == resolved(ops[j]))) {
                 say(out == "-" ? "standard output" : out,
                     "is OUT of " + escaped(ops[j - 1], false) + " too: each FONT wants an OUT of its own");
                 return 2;
@@ -386,9 +387,10 @@ int verb_subset(int argc, char *argv[])
         kept_all += kept[i];
         subset_builder(k.fonts[i].view, k.fonts[i].index, codes, &builders[i]);
     }
+    if (kept_all == 0 && nfonts == 1)
+        return fail(a.operands[0], "none of the characters and codes given is in the font: no file written");
     if (kept_all == 0)
-        return nfonts == 1 ? fail(a.operands[0], "none of the characters and codes given is in the font: no file written")
-                           : fail("none of the characters and codes given is in the fonts", "no file written");
+        return fail("none of the characters and codes given is in the fonts", "no file written");
     S_BLOCK_PLAN plan;
     std::string err;
     for (std::size_t i = 0; i < nfonts && nfonts > 1; i++)
