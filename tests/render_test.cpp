@@ -5,7 +5,8 @@
 //
 // The fixtures: han.fon, a single-byte font of 4 x 5 dots (A, ｱ); zen.fon,
 // a double-byte Shift_JIS font of 8 x 8 (あ, 亜); uni.fon, a double-byte
-// font of 6 x 8 whose codes are Unicode (A, あ).
+// font of 6 x 8 whose codes are Unicode (A, あ); latin.fnt and kanji.fnt, a
+// pair in two encodings.
 #include "fontx_file.h"
 #include "fixture_folder.h"
 #include "png_decode.h"
@@ -48,6 +49,12 @@ const std::string ZEN_A = glyph({"..#.....", "######..", "..#..#..", ".####.#.",
                                  "#.##..#.", ".#..##.."}); // あ, 0x82A0
 const std::string ZEN_KANJI = glyph({"########", "..#..#..", ".######.", ".#.##.#.", ".######.", "..#..#..",
                                      "..#..#..", "########"}); // 亜, 0x889F
+// latin.fnt, single-byte 4 x 5, in ISO-8859-1: C a f é; kanji.fnt,
+// double-byte 8 x 8, in CP932: 温 (0x89B7) and 度 (0x9378).
+const std::string LATIN_C = glyph({".###", "#...", "#...", "#...", ".###"});
+const std::string LATIN_A = glyph({"....", ".##.", "..##", "#..#", ".###"});
+const std::string LATIN_F = glyph({"..##", ".#..", "###.", ".#..", ".#.."});
+const std::string LATIN_E_ACUTE = glyph({"..#.", ".##.", "####", "#...", ".###"});
 const std::string UNI_A = glyph({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"});
 const std::string UNI_HIRA = glyph({"......", ".####.", "...#..", ".#####", "#.#..#", "#.#..#", ".#..#.", "......"});
 
@@ -66,6 +73,8 @@ std::map<std::string, std::string> fixtures()
     return {
         {"han.fon", single_byte(4, 5, {{0x41, HAN_A}, {0xB1, HAN_KA}})},
         {"zen.fon", fontx_bytes("ZEN", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, ZEN_A + ZEN_KANJI)},
+        {"latin.fnt", single_byte(4, 5, {{0x43, LATIN_C}, {0x61, LATIN_A}, {0x66, LATIN_F}, {0xE9, LATIN_E_ACUTE}})},
+        {"kanji.fnt", fontx_bytes("KANJI", 8, 8, {{0x89B7, 0x89B7}, {0x9378, 0x9378}}, ZEN_A + ZEN_KANJI)},
         {"uni.fon", fontx_bytes("UNI", 6, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}}, UNI_A + UNI_HIRA)},
         // Codes 82A0-82A2 (あぃい), the file ending after the first glyph.
         {"short.fon", fontx_bytes("SHORT", 8, 8, {{0x82A0, 0x82A2}}, ZEN_A)},
@@ -168,6 +177,36 @@ std::vector<Case> cases()
          halves({"######  ######", "#....#  #....#", "#....#  #....#", "#....#  #....#", "#....#  #....#",
                  "#....#  #....#", "#....#  #....#", "######  ######"}),
          "fontx render: あ (U+3042) is in none of the fonts\nfontx render: A (U+0041) is in none of the fonts\n", 1},
+        // An encoding for each font: each --encoding reads the fonts after
+        // it, up to the next. é is 0xE9 of the Latin-1 font, 温度 the CP932
+        // font's, the space the Latin-1 font's blank glyph.
+        {"EncodingForEachFont",
+         {"--encoding", "ISO-8859-1", "latin.fnt", "--encoding", "CP932", "kanji.fnt", "--text", "Café 温度"}, "",
+         halves({"....  ....  ....  ....  ....  ..#.....  ########", //
+                 "....  ....  ....  ....  ....  ######..  ..#..#..", //
+                 "....  ....  ....  ....  ....  ..#..#..  .######.", //
+                 ".###  ....  ..##  ..#.  ....  .####.#.  .#.##.#.", //
+                 "#...  .##.  .#..  .##.  ....  #.#.#..#  .######.", //
+                 "#...  ..##  ###.  ####  ....  #..#...#  ..#..#..", //
+                 "#...  #..#  .#..  #...  ....  #.##..#.  ..#..#..", //
+                 ".###  .###  .#..  .###  ....  .#..##..  ########"}),
+         "", 0},
+        // One before the first font reads them all: 温度 have no code in
+        // Latin-1, and are boxes of the first font's cell.
+        {"OneEncodingForAllFonts",
+         {"--encoding", "ISO-8859-1", "--text", "Cé温度", "latin.fnt", "kanji.fnt"}, "",
+         halves({".###  ..#.  ####  ####", "#...  .##.  #..#  #..#", "#...  ####  #..#  #..#",
+                 "#...  #...  #..#  #..#", ".###  .###  ####  ####"}),
+         "fontx render: 温 (U+6E29) is in none of the fonts\nfontx render: 度 (U+5EA6) is in none of the fonts\n", 1},
+        // None: each its own, CP932, which gives é no code of one byte.
+        {"EachFontsOwnEncoding", {"--text", "Cé温", "latin.fnt", "kanji.fnt"}, "",
+         halves({"....  ....  ..#.....", "....  ....  ######..", "....  ....  ..#..#..", ".###  ####  .####.#.",
+                 "#...  #..#  #.#.#..#", "#...  #..#  #..#...#", "#...  #..#  #.##..#.", ".###  ####  .#..##.."}),
+         "fontx render: é (U+00E9) is in none of the fonts\n", 1},
+        // One after the first font: the first reads in its own.
+        {"EncodingFromTheSecondFont", {"--text", "é温", "latin.fnt", "--encoding", "ISO-8859-1", "kanji.fnt"}, "",
+         halves({"####  ####", "#..#  #..#", "#..#  #..#", "#..#  #..#", "####  ####"}),
+         "fontx render: é (U+00E9) is in none of the fonts\nfontx render: 温 (U+6E29) is in none of the fonts\n", 1},
         // A line breaks before the glyph that would cross 12 dots; one that
         // ends on it stays.
         {"Wrap", {"--wrap", "12", "--text", "AAあA", "han.fon", "zen.fon"}, "",
@@ -253,6 +292,18 @@ std::vector<Case> cases()
          "fontx render: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
         {"FlatFont", {"--text", "A", "han.fon", "flat.fon"}, "", "",
          "fontx render: flat.fon: the height is 0 dots: the glyphs hold nothing to draw\n", 1},
+        {"EncodingAfterTheLastFont", {"--text", "C", "--encoding", "ISO-8859-1", "latin.fnt", "--encoding", "CP932"},
+         "", "",
+         "fontx render: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "
+         "them\n" + USAGE,
+         2},
+        {"EncodingAfterTheOnlyFont", {"latin.fnt", "--encoding=ISO-8859-1", "--text", "C"}, "", "",
+         "fontx render: --encoding ISO-8859-1 follows the last font: it applies to the fonts after it, so give it "
+         "before them\n" + USAGE,
+         2},
+        // An unknown encoding for the second font: said once the first is open.
+        {"UnknownEncodingOfTheSecondFont", {"--text", "C", "latin.fnt", "--encoding", "NOSUCH", "kanji.fnt"}, "", "",
+         "fontx render: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
         {"UnknownEncoding", {"--encoding", "NOSUCH", "--text", "A", "han.fon"}, "", "",
          "fontx render: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
         {"OutIsAFont", {"--text", "A", "-o", "./zen.fon", "han.fon", "zen.fon"}, "", "",

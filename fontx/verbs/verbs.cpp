@@ -5,6 +5,7 @@
 #include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
+#include "font_set.h"
 #include "items.h"
 #include "read_file.h"
 
@@ -239,6 +240,13 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
             say(f->path, unicode_notice());
     }
     return 0;
+}
+
+int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *f)
+{
+    int status = open_codec_and_font(path, encoding, &f->codec, &f->view);
+    f->by_code_point = status == 0 && f->view.unicode_coded && !encoding.given;
+    return status;
 }
 
 const S_VALUE NO_ENCODING;

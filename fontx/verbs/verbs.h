@@ -120,6 +120,13 @@ struct S_CODEC;
 // exit with (2 for an unknown encoding, else that of open_font_file).
 int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
 
+struct S_SET_FONT;
+
+// Opens a font of a set (see font_set.h) as open_codec_and_font opens a
+// font, its codes read by their code points where they are Unicode and no
+// encoding is named. Returns 0, or the status to exit with, having said why.
+int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *f);
+
 // In a verb of several fonts, --encoding is a list (list_row of
 // ENCODING_OPTION): each one given applies to the FONTs after it on the
 // command line up to the next, as gcc's -x does; one before the first
