@@ -311,6 +311,38 @@ TEST(MergeFile, AUnicodeCodedFontMergesByCharacterByItself)
     EXPECT_EQ(own.err.substr(own.err.size() - summary.size()), summary) << own.err;
 }
 
+// Two fonts of 150 codes each, every fourth code from 8140 and from 8142:
+// merged, 300 runs of one code, whose blocks are made as subset makes them
+// of a font of all 300, 255 with a blank glyph in 45 gaps, and said.
+TEST(MergeFile, MoreThan255RunsAreMergedAsSubsetMergesThem)
+{
+    std::vector<std::pair<unsigned, unsigned>> even, odd, all;
+    std::string glyphs;
+    for (unsigned i = 0; i < 300; i++) {
+        unsigned code = 0x8140 + 2 * i;
+        (i % 2 == 0 ? even : odd).emplace_back(code, code);
+        all.emplace_back(code, code);
+        glyphs += static_cast<char>(i);
+    }
+    std::string even_glyphs, odd_glyphs;
+    for (std::size_t i = 0; i < glyphs.size(); i++)
+        (i % 2 == 0 ? even_glyphs : odd_glyphs) += glyphs[i];
+    ASSERT_TRUE(write_file(dir + "/even.fon", fontx_bytes("EVEN", 8, 1, even, even_glyphs)));
+    ASSERT_TRUE(write_file(dir + "/odd.fon", fontx_bytes("ODD", 8, 1, odd, odd_glyphs)));
+    ASSERT_TRUE(write_file(dir + "/all.fon", fontx_bytes("EVEN", 8, 1, all, glyphs)));
+    Result merged = fontx({"merge", "even.fon", "odd.fon", "-"});
+    Result subset = fontx({"subset", "--codes", "0000-ffff", "all.fon", "-"});
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "fontx merge: odd.fon: gave 150 codes, lost none\n"
+                          "fontx merge: standard output: 300 runs of codes merged into 255 blocks: 45 blank glyphs "
+                          "(45 bytes) fill the gaps\n");
+    EXPECT_EQ(subset.status, 0) << subset.err;
+    EXPECT_EQ(merged.out.size(), 18u + 4 * 255 + 345);
+    EXPECT_TRUE(merged.out == subset.out) << hex_difference(subset.out, merged.out);
+    for (const char *name : {"even.fon", "odd.fon", "all.fon"})
+        std::remove((dir + "/" + name).c_str());
+}
+
 TEST(MergeFile, Help)
 {
     Result r = fontx({"merge", "--help"});
