@@ -78,17 +78,21 @@ struct Source {
 
 // The merge: the first font's name, cell and code type, and each code's
 // glyph from the first source that holds it.
+// A single-byte merge keeps the first font's glyphs where no font holds
+// the code, padding bits and all.
 Font merged(const std::vector<Source> &sources)
 {
     Font out = *sources[0].font;
-    out.glyphs.clear();
+    if (!out.single)
+        out.glyphs.clear();
+    std::map<unsigned, bool> held;
     for (const Source &s : sources)
         for (const auto &c : s.font->glyphs) {
-            if (s.font->single && !inked(*s.font, c.second))
+            unsigned code = s.by_character ? (s.to.count(c.first) != 0 ? s.to.at(c.first) : 0x10000) : c.first;
+            if ((s.font->single && !inked(*s.font, c.second)) || code > 0xFFFF || held[code])
                 continue;
-            if (s.by_character && s.to.count(c.first) == 0)
-                continue;
-            out.glyphs.emplace(s.by_character ? s.to.at(c.first) : c.first, c.second);
+            held[code] = true;
+            out.glyphs[code] = c.second;
         }
     return out;
 }
@@ -121,9 +125,11 @@ const Font DUP = font8x2("DUP", {0x81E0, 0x8790, 0x85A0});
 // A code below 0x8140 in a font read as CP932.
 const Font LOW = font8x2("LOW", {0x0041, 0x8264});
 const Font WIDE = Font{"WIDE", 16, 2, false, {{0x8263, std::string(4, '\x11')}}};
-const Font S1 = single6x2("S1", {{0x41, bytes({0x40, 0x80})}, {0x42, bytes({0x04, 0})}});
-// 0x42 held by S1, 0x43 free, 0x44 only padding bits, no dot.
-const Font S2 = single6x2("S2", {{0x42, bytes({0x80, 0x80})}, {0x43, bytes({0, 0x08})}, {0x44, bytes({0x03, 0x01})}});
+// 0x45 has only padding bits, no dot.
+const Font S1 = single6x2("S1", {{0x41, bytes({0x40, 0x80})}, {0x42, bytes({0x04, 0})}, {0x45, bytes({0x01, 0})}});
+// 0x42 held by S1, 0x43 free, 0x44 only padding bits, 0x45 free in S1.
+const Font S2 = single6x2("S2", {{0x42, bytes({0x80, 0x80})}, {0x43, bytes({0, 0x08})}, {0x44, bytes({0x03, 0x01})},
+                                 {0x45, bytes({0x20, 0})}});
 // ISO-8859-1: A, C and é.
 const Font L1 = single6x2("L1", {{0x41, bytes({0x08, 0x08})}, {0x43, bytes({0x10, 0})}, {0xE9, bytes({0x20, 0x20})}});
 
@@ -222,7 +228,8 @@ std::vector<Case> cases()
 
         // Single-byte fonts hold the codes whose glyphs have a dot.
         {"SingleByte", {"merge", "S1.fon", "S2.fon", "-"}, "", m({{&S1}, {&S2}}),
-         said + "S2.fon: gave 1 code, lost 1 already held: 0x42\n", 0},
+         said + "S2.fon: gave 2 codes, lost 1 already held: 0x42\n", 0},
+        {"OneSingleByteFontIsItself", {"merge", "S1.fon", "-"}, "", file_of(S1), "", 0},
         {"SingleByteByCharacter", {"merge", "S1.fon", "--encoding", "ISO-8859-1", "L1.fon", "-"}, "",
          m({{&S1}, {&L1, true, {{0x41, 0x41}, {0x43, 0x43}}}}),
          said + "L1.fon: gave 1 code, lost 2: 1 already held: A (U+0041); 1 with no code of one byte in CP932: é "

@@ -109,11 +109,17 @@ void merge_builder(const std::vector<S_MERGE_SOURCE> &sources, const std::vector
         return v.image() + layout_glyph_offset(v.layout, g.ordinal);
     };
     if (l.single_byte) {
+        // The first font's glyphs as they are, padding bits of a glyph of
+        // no dot too, and the later fonts' where its glyphs are blank.
         b->glyphs.assign(256 * glyph_bytes, '\0');
-        for (unsigned code = 0; code < 256; code++)
-            if (plan[code].font >= 0)
-                b->glyphs.replace(code * glyph_bytes, glyph_bytes, reinterpret_cast<const char *>(glyph(plan[code])),
+        for (unsigned code = 0; code < 256; code++) {
+            S_MERGE_GLYPH g = plan[code];
+            if (g.font < 0 && glyph_in_file(l, code))
+                g = {0, static_cast<long>(code)};
+            if (g.font >= 0)
+                b->glyphs.replace(code * glyph_bytes, glyph_bytes, reinterpret_cast<const char *>(glyph(g)),
                                   glyph_bytes);
+        }
         return;
     }
     std::size_t n = 0;

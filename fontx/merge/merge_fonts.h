@@ -58,7 +58,7 @@ void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, std::vector<S_MERGE_
 
 // Fills b with the font of the plan: the first font's name, cell and code
 // type, each code's glyph byte for byte from its font; a single-byte font
-// has its 256 glyphs, those no font gives blank.
+// has its 256 glyphs, the first font's where no font gives one.
 void merge_builder(const std::vector<S_MERGE_SOURCE> &sources, const std::vector<S_MERGE_GLYPH> &plan,
                    S_FONT_BUILDER *b);
 
