@@ -201,6 +201,8 @@ std::vector<Case> cases()
          0},
         {"FontFromStdin", {"merge", "-", "ICONS.fon", "-"}, file_of(A), m({{&A}, {&ICONS}}),
          said + "ICONS.fon: gave 3 codes, lost none\n", 0},
+        {"LaterFontFromStdin", {"merge", "AAA.fon", "-", "-"}, file_of(B), m({{&A}, {&B}}),
+         said + "standard input: gave 2 codes, lost 2 already held: 0x8261, 0x8262\n", 0},
         // One font is the font written anew: its blocks in code order, a
         // code repeated once, with its first glyph.
         {"OneFontRebuilt", {"merge", "unordered.fon", "-"}, "", file_of(UNORDERED_MODEL), "", 0},

@@ -41,6 +41,9 @@ struct S_MERGE_FONT {
     S_CODEC codec;
 };
 
+// How messages name a font: - is standard input.
+std::string font_name(const std::string &path) { return path == "-" ? "standard input" : path; }
+
 std::string cell_text(const S_LAYOUT &l) { return std::to_string(l.width) + " x " + std::to_string(l.height); }
 
 std::string code_type_text(const S_LAYOUT &l)
@@ -69,12 +72,12 @@ int open_fonts(const S_MERGE_ARGS &a, std::size_t nfonts, std::vector<S_MERGE_FO
     *fonts = std::vector<S_MERGE_FONT>(nfonts);
     for (std::size_t i = 0; i < nfonts; i++) {
         S_MERGE_FONT &f = (*fonts)[i];
-        const std::string &path = a.operands[i];
-        int status = open_codec_and_font(path, encoding_for(a.encodings, static_cast<int>(i)), &f.codec, &f.view);
+        std::string path = font_name(a.operands[i]);
+        int status = open_codec_and_font(a.operands[i], encoding_for(a.encodings, static_cast<int>(i)), &f.codec, &f.view);
         if (status != 0)
             return status;
         const S_LAYOUT &l = f.view.layout, &first = (*fonts)[0].view.layout;
-        const std::string &first_path = a.operands[0];
+        std::string first_path = font_name(a.operands[0]);
         if (l.single_byte != first.single_byte) {
             say(path, "a " + code_type_text(l) + ", where " + first_path + " is a " + code_type_text(first) +
                           ": a merge is of fonts of one code type");
@@ -127,7 +130,7 @@ bool say_count(S_MERGE_FONT &f, const std::string &path, bool by_character, cons
     }
     if (first && lost == 0)
         return false;
-    std::string line = "gave " + counted(count.gave, "code") + ", lost ";
+    std::string line = "gave " + grouped(count.gave) + plural(count.gave, " code", " codes") + ", lost ";
     if (losses.empty())
         line += "none";
     else if (losses.size() == 1)
@@ -189,7 +192,7 @@ int verb_merge(int argc, char *argv[])
     if (!write_font(out, b, &blocks, &write_fault, &err))
         return fail(write_fault ? named : a.operands[0], err);
     for (std::size_t i = 0; i < nfonts; i++)
-        if (say_count(fonts[i], a.operands[i], sources[i].by_character, fonts[0].codec.name, counts[i], i == 0))
+        if (say_count(fonts[i], font_name(a.operands[i]), sources[i].by_character, fonts[0].codec.name, counts[i], i == 0))
             status = 1;
     std::string cost = plan_cost(blocks, builder_glyph_bytes(b));
     if (!cost.empty())
