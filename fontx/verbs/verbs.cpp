@@ -28,6 +28,7 @@ const S_VERB VERBS[] = {
     {"make", verb_make, "build a font file from its text"},
     {"chart", verb_chart, "draw a code chart as a PNG"},
     {"subset", verb_subset, "keep only the glyphs of some characters and codes"},
+    {"merge", verb_merge, "put the glyphs of several fonts into one"},
     {"export", verb_export, "write a font as BDF, or as a C array for firmware"},
     {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
     {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},

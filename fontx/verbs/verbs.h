@@ -204,6 +204,7 @@ int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
 int verb_subset(int argc, char *argv[]);
+int verb_merge(int argc, char *argv[]);
 int verb_export(int argc, char *argv[]);
 int verb_render(int argc, char *argv[]);
 int verb_import(int argc, char *argv[]);
