@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             char *end = half_block_rows(picture, dots, 0, picture.height, drawn.data());
             if (end > drawn.data() + drawn.size())
                 __builtin_trap();
-            text_pixels(picture, dots, 2, &pixels);
+            text_pixels(picture, dots, 2, 0, &pixels);
         }
 
         // The list's characters: the font's code table.
