@@ -5,7 +5,8 @@
 //
 // The fixtures: han.fon, a single-byte font of 4 x 5 dots (A, ｱ); zen.fon,
 // a double-byte Shift_JIS font of 8 x 8 (あ, 亜); uni.fon, a double-byte
-// font of 6 x 8 whose codes are Unicode (A, あ).
+// font of 6 x 8 whose codes are Unicode (A, あ); jis.fon, the same of one
+// code that could be JIS X 0208's.
 #include "fontx_file.h"
 #include "fixture_folder.h"
 #include "png_decode.h"
@@ -67,6 +68,7 @@ std::map<std::string, std::string> fixtures()
         {"han.fon", single_byte(4, 5, {{0x41, HAN_A}, {0xB1, HAN_KA}})},
         {"zen.fon", fontx_bytes("ZEN", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, ZEN_A + ZEN_KANJI)},
         {"uni.fon", fontx_bytes("UNI", 6, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}}, UNI_A + UNI_HIRA)},
+        {"jis.fon", fontx_bytes("JIS", 6, 8, {{0x2422, 0x2422}}, UNI_A)}, // ␢, or JIS X 0208's あ
         // Codes 82A0-82A2 (あぃい), the file ending after the first glyph.
         {"short.fon", fontx_bytes("SHORT", 8, 8, {{0x82A0, 0x82A2}}, ZEN_A)},
         {"big.fon", fontx_bytes("BIG", 255, 255, {{0x8140, 0x8140}}, std::string(32 * 255, '\0'))},
@@ -149,8 +151,11 @@ std::string framed(std::vector<std::string> rows, std::size_t width, std::size_t
 
 const std::string USAGE = "usage: fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [--canvas WxH] [-o OUT.png] "
                           "[--scale N] [--margin N] [--fg RRGGBB] [--bg RRGGBB] FONT...\n";
-const std::string UNICODE_NOTICE = "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes "
-                                   "as Unicode (UCS-2BE); --encoding names another encoding\n";
+// Said of a font read as Unicode only where its codes could as well be
+// JIS X 0208's; uni.fon's A, below 0x100, is Unicode's.
+const std::string DOUBT_NOTICE = "every code is below 0x8140, which no double-byte Shift_JIS code is, but each is two "
+                                 "bytes of 0x21 to 0x7E, as a JIS X 0208 code is too: reading its codes as Unicode "
+                                 "(UCS-2BE); --encoding names another encoding\n";
 
 struct Case {
     std::string name;
@@ -185,12 +190,11 @@ std::vector<Case> cases()
         // The first font that has a character gives it: A is uni.fon's
         // when it comes first, あ is uni.fon's after han.fon.
         {"FirstFontWins", {"--text", "A", "uni.fon", "han.fon"}, "",
-         halves({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"}),
-         "fontx render: uni.fon: " + UNICODE_NOTICE, 0},
+         halves({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"}), "", 0},
         {"UnicodeCodedFont", {"--text", "Aあ", "han.fon", "uni.fon"}, "",
          halves({"....  ......", "....  .####.", "....  ...#..", ".##.  .#####", "#..#  #.#..#", "####  #.#..#",
                  "#..#  .#..#.", "#..#  ......"}),
-         "fontx render: uni.fon: " + UNICODE_NOTICE, 0},
+         "", 0},
         // In CP932, あ is 82A0, which uni.fon lacks; A one byte, which no
         // double-byte font has. Both are boxes of its cell.
         {"UnicodeCodedFontInAnotherEncoding", {"--encoding", "CP932", "--text", "あA", "uni.fon"}, "",
@@ -317,6 +321,12 @@ std::vector<Case> cases()
          "fontx render: the picture would be 1000040 x 50 pixels, more than 1000000 a side, which PNG readers "
          "refuse; try --wrap DOTS\n",
          1},
+
+        // A font read as Unicode where that is in doubt: said once.
+        {"UnicodeInDoubt", {"--text", "␢␢", "jis.fon"}, "",
+         halves({"..##..  ..##..", ".#..#.  .#..#.", "#....#  #....#", "#....#  #....#", "######  ######",
+                 "#....#  #....#", "#....#  #....#", "......  ......"}),
+         "fontx render: jis.fon: " + DOUBT_NOTICE, 0},
 
         // A canvas: the text wraps at its width, the blank dots right of
         // and below the text are drawn, in a frame.
