@@ -364,6 +364,15 @@ std::vector<Case> cases()
          "fontx render: the picture would be 40000 x 40000 pixels, more than 200 million; try --scale 1, or a "
          "smaller --canvas\n",
          1},
+        {"CanvasPictureTooWide", {"--canvas", "300000x1", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the picture would be 1200000 x 4 pixels, more than 1000000 a side, which PNG readers refuse; "
+         "try a smaller --scale\n",
+         1},
+        {"CanvasAndMarginTooWide",
+         {"--canvas", "1000000x1", "--margin", "1", "--scale", "1", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the picture would be 1000002 x 3 pixels, more than 1000000 a side, which PNG readers refuse; "
+         "give a smaller --canvas or --margin\n",
+         1},
         {"MarginWithoutPng", {"--margin", "2", "--text", "A", "han.fon"}, "", "",
          "fontx render: --margin is blank dots around a PNG file's picture: it goes with -o OUT.png\n" + USAGE, 2},
         {"MarginTooLarge", {"--margin", "10001", "-o", "out.png", "han.fon"}, "", "",

@@ -381,7 +381,9 @@ int verb_render(int argc, char *argv[])
     if (to_png && (width > PNG_SIDE_MAX || height > PNG_SIDE_MAX)) {
         say("the picture would be " + size_text(width, height) + " pixels, more than " +
             std::to_string(PNG_SIDE_MAX) + " a side, which PNG readers refuse; " +
-            (a.canvas.given ? "try a smaller --scale" : width > PNG_SIDE_MAX ? "try --wrap DOTS" : "give less text"));
+            (a.canvas.given ? (scale > 1 ? "try a smaller --scale" : "give a smaller --canvas or --margin")
+             : width > PNG_SIDE_MAX ? "try --wrap DOTS"
+                                    : "give less text"));
         return 1;
     }
     std::vector<unsigned char> dots;
