@@ -92,7 +92,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             char *end = half_block_rows(picture, dots, 0, picture.height, drawn.data());
             if (end > drawn.data() + drawn.size())
                 __builtin_trap();
-            text_pixels(picture, dots, 2, &pixels);
+            text_pixels(picture, dots, 2, 0, &pixels);
+        }
+
+        // The same on a canvas of a size the typed text gives, glyphs wider
+        // than it cut at its edge, with a margin around its pixels.
+        long long canvas_w = 1 + static_cast<long long>(typed.size() % 40), canvas_h = 1 + (l.width + l.height) % 40;
+        S_TEXT_PICTURE canvas = lay_out_text(text, fonts, canvas_w);
+        fit_canvas(&canvas, canvas_w, canvas_h);
+        if (canvas.width * canvas.height <= 1 << 18) {
+            std::vector<unsigned char> dots, pixels;
+            draw_text(canvas, text, fonts, &dots);
+            if (canvas.width > canvas_w)
+                crop_width(&canvas, canvas_w, &dots);
+            std::vector<char> drawn(canvas_rows_room(canvas, 0, canvas.height));
+            char *end = canvas_rows(canvas, dots, 0, canvas.height, drawn.data());
+            if (end > drawn.data() + drawn.size() || canvas.width != canvas_w ||
+                dots.size() != picture_row_size(canvas) * static_cast<std::size_t>(canvas_h))
+                __builtin_trap();
+            text_pixels(canvas, dots, 1, 2, &pixels);
         }
 
         // The list's characters: the font's code table.

@@ -116,6 +116,18 @@ std::string pad_font()
     return font("PAD", 6, 2, {}, g, 0);
 }
 
+// A single-byte CP932 font of 8 x 1 whose codes of no character (80, A0,
+// the lead bytes 81-9F and E0-FC, FD-FF) hold the glyph nochar gives
+// them; every other code c the row c, or 1 where c is 0.
+std::string half_width(std::string (*nochar)(int code))
+{
+    std::string g;
+    for (int c = 0; c < 256; c++)
+        g += c == 0x80 || c == 0xA0 || c >= 0xE0 || (c > 0x80 && c < 0xA0) ? nochar(c)
+                                                                        : std::string(1, static_cast<char>(c ? c : 1));
+    return font("HALF", 8, 1, {}, g, 0);
+}
+
 const std::string TINY = font("TINY", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0x55, 0x00}));
 const std::string WEIRD = font("a-*/?\?/\x83", 8, 1, {{0x8140, 0x8140}}, bytes({0xFF}));
 
@@ -150,6 +162,11 @@ std::map<std::string, std::string> fixtures()
         {"badpad.fon", pad_font().substr(0, 17 + 511)},
         {"runs.fon", RUNS},
         {"latin.fon", LATIN},
+        // Blank where there is no character; or one mark, 0x7E, there but
+        // blank at 0x80; or the mark but at 0xFF.
+        {"half_blank.fon", half_width([](int) { return std::string(1, '\0'); })},
+        {"half_mark.fon", half_width([](int c) { return std::string(1, c == 0x80 ? '\0' : '\x7E'); })},
+        {"half_drawn.fon", half_width([](int c) { return std::string(1, c == 0xFF ? '\x18' : '\x7E'); })},
         {"many.fon", many_font()},
         // Unicode-coded, 8 x 1: a space (or A) and 試 験, glyphs 1 2 3.
         {"kanji.fon", font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
@@ -192,11 +209,6 @@ const std::string SUBSET_USAGE =
     "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
     "FONT OUT [FONT OUT]...\n";
 const std::string FULL = "standard output: No space left on device\n";
-std::string unicode_note(const std::string &verb, const std::string &font)
-{
-    return "fontx " + verb + ": " + font + ": a code below 0x8140, which no double-byte Shift_JIS code is: reading "
-                                          "its codes as Unicode (UCS-2BE); --encoding names another encoding\n";
-}
 
 const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h|map|map-bin] [--encoding NAME] [--ascent A] "
                                  "[--name ID] FONT OUT\n";
@@ -257,14 +269,13 @@ std::vector<Case> cases()
         {"SubsetFontFromStdin", {"subset", "--chars", "。", "-", "-"}, RUNS,
          font("RUNS", 8, 1, {{0x8142, 0x8142}}, bytes({3})), "", 0},
         {"SubsetUnicodeCoded", {"subset", "--chars", "B", "tiny.fon", "-"}, "",
-         font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), unicode_note("subset", "tiny.fon"), 0},
+         font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), "", 0},
         // A subset of a Unicode-coded font keeps a code below 0x8140, so that
         // its codes still read as Unicode: the space, blank where there is none.
         {"SubsetUnicodeHighCodes", {"subset", "--chars", "試験", "kanji.fon", "-"}, "",
          font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3})),
-         unicode_note("subset", "kanji.fon") +
-             "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
-             "Unicode\n",
+         "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
+         "Unicode\n",
          0},
         {"SubsetUnicodeHighCodesBlankSpace", {"subset", "--codes", "8000-ffff", "nospace.fon", "-"}, "",
          font("NOSPACE", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({0, 2, 3})),
@@ -306,8 +317,7 @@ std::vector<Case> cases()
         // subset: a named set keeps what the font has of it, with a count of
         // the rest and status 0, in a union with the other options.
         {"SubsetCharset", {"subset", "--charset", "ascii", "tiny.fon", "-"}, "", TINY,
-         unicode_note("subset", "tiny.fon") +
-             "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
+         "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
          0},
         {"SubsetCharsetsAndTheRest",
          {"subset", "--charset", "jis-level1", "--chars", "Ａ", "--charset", "jis-x0201", "--codes", "82a1-82a1",
@@ -392,10 +402,8 @@ std::vector<Case> cases()
         {"SubsetFullDevice", {"subset", "--chars", "Ａ", "runs.fon", "-"}, "", "", "fontx subset: " + FULL, 1, true},
 
         // export to BDF: the whole text of a small font, and its parts.
-        {"ExportBdf", {"export", "--format", "bdf", "tiny.fon", "-"}, "", tiny_bdf(2), unicode_note("export", "tiny.fon"),
-         0},
-        {"ExportBdfAscent", {"export", "--format=bdf", "--ascent", "1", "tiny.fon", "-"}, "", tiny_bdf(1),
-         unicode_note("export", "tiny.fon"), 0},
+        {"ExportBdf", {"export", "--format", "bdf", "tiny.fon", "-"}, "", tiny_bdf(2), "", 0},
+        {"ExportBdfAscent", {"export", "--format=bdf", "--ascent", "1", "tiny.fon", "-"}, "", tiny_bdf(1), "", 0},
         {"ExportBdfAscentZero", {"export", "--format", "bdf", "--ascent", "0", "blank.fon", "-"}, "",
          "FONTBOUNDINGBOX 8 4 0 -4\n", "", 0, false, true},
         {"ExportBdfShiftJis", {"export", "--format", "bdf", "sjis.fon", "-"}, "",
@@ -403,7 +411,18 @@ std::vector<Case> cases()
          "ENDCHAR\nSTARTCHAR uni3001\nENCODING 12289\n",
          "", 0, false, true},
         {"ExportBdfDefaultAscent", {"export", "--format", "bdf", "digits.fon", "-"}, "",
-         "FONT_ASCENT 6\nFONT_DESCENT 2\nDEFAULT_CHAR 32\n", unicode_note("export", "digits.fon"), 0, false, true},
+         "FONT_ASCENT 6\nFONT_DESCENT 2\nDEFAULT_CHAR 32\n", "", 0, false, true},
+        // The codes of no character go to the Private Use Area, and are said
+        // only where they hold more than filler: a blank, or one mark.
+        {"ExportBdfBlankCodesOfNoCharacter", {"export", "--format", "bdf", "half_blank.fon", "-"}, "",
+         "STARTCHAR code80\nENCODING 57344\n", "", 0, false, true},
+        {"ExportBdfMarkedCodesOfNoCharacter", {"export", "--format", "bdf", "half_mark.fon", "-"}, "",
+         "STARTCHAR code81\nENCODING 57345\n", "", 0, false, true},
+        {"ExportBdfDrawnCodesOfNoCharacter", {"export", "--format", "bdf", "half_drawn.fon", "-"}, "",
+         "STARTCHAR codeFF\nENCODING 57408\n",
+         "fontx export: half_drawn.fon: warning: 65 codes have no character in CP932, written in the Private Use Area "
+         "(see fontx(1)): the first, code 0x80 at U+E000\n",
+         0, false, true},
         {"ExportBdfFullWidthAscent", {"export", "--format", "bdf", "full.fon", "-"}, "",
          "FONT_ASCENT 14\nFONT_DESCENT 2\nDEFAULT_CHAR 12288\n", "", 0, false, true},
         {"ExportBdfNoDigits", {"export", "--format", "bdf", "blank.fon", "-"}, "",
@@ -479,7 +498,7 @@ std::vector<Case> cases()
         {"ExportBdfEncodingOfAQuote", {"export", "--encoding", "CP932//\"", "sjis.fon", "x.bdf"}, "", "",
          "fontx export: unknown encoding 'CP932//\"' (iconv -l lists the known ones)\n", 2},
         {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+         "fontx export: " + FULL, 1, true},
 
         // export to C: the file's bytes, named as xxd -i names them.
         {"ExportHeader", {"export", "--format", "h", "--name", "tiny", "tiny.fon", "-"}, "",
@@ -523,7 +542,7 @@ std::vector<Case> cases()
         {"ExportMapBinUnicodeCoded", {"export", "--format=map-bin", "kanji.fon", "-"}, "",
          std::string("FXMAP1\0\0", 8) + bytes({3, 0, 0, 0, 0x20, 0, 0, 0, 0x20, 0, 0x66, 0x8A, 0, 0, 0x66, 0x8A, 0x13,
                                                 0x9A, 0, 0, 0x13, 0x9A}),
-         unicode_note("export", "kanji.fon"), 0},
+         "", 0},
         {"ExportMapBinEncoding", {"export", "--format", "map-bin", "--encoding", "KOI8-R", "tiny.fon", "-"}, "",
          std::string("FXMAP1\0\0", 8) + bytes({2, 0, 0, 0, 0x41, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0, 0x42, 0}), "", 0},
         {"ExportMapHeaderNamed", {"export", "--format", "map", "--name", "f", "copies.fon", "-"}, "",
@@ -542,7 +561,7 @@ std::vector<Case> cases()
         {"ExportMapUnknownEncoding", {"export", "--format", "map", "--encoding", "NOPE", "tiny.fon", "map.h"}, "", "",
          "fontx export: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
         {"ExportMapFullDevice", {"export", "--format", "map-bin", "tiny.fon", "-"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+         "fontx export: " + FULL, 1, true},
 
         // export: usage errors and files that cannot be used.
         {"ExportHelp", {"export", "--help"}, "", EXPORT_USAGE, "", 0},
@@ -567,9 +586,7 @@ std::vector<Case> cases()
         {"ExportBadAscent", {"export", "--ascent", "-1", "tiny.fon", "tiny.bdf"}, "", "",
          "fontx export: --ascent wants a number of rows from 0 to the font's height, not '-1'\n" + EXPORT_USAGE, 2},
         {"ExportAscentAboveHeight", {"export", "--ascent", "3", "tiny.fon", "tiny.bdf"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: --ascent 3 is more than the font's height of 2 dots\n" +
-             EXPORT_USAGE,
-         2},
+         "fontx export: --ascent 3 is more than the font's height of 2 dots\n" + EXPORT_USAGE, 2},
         {"ExportNameDigitFirst", {"export", "--name", "8x16", "tiny.fon", "tiny.h"}, "", "",
          "fontx export: --name '8x16' cannot name the array: a C identifier begins with a letter or _\n" +
              EXPORT_USAGE,

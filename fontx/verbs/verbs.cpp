@@ -237,8 +237,10 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
             say(err);
             return 2;
         }
-        if (f->unicode_coded)
-            say(f->path, unicode_notice());
+        // Said only where the codes could as well be another encoding's:
+        // a font of Latin or ASCII codes (below 0x100) is Unicode for sure.
+        if (f->unicode_in_doubt)
+            say(f->path, unicode_notice(*f));
     }
     return 0;
 }

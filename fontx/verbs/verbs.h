@@ -115,9 +115,10 @@ struct S_CODEC;
 
 // Opens the font at path and the encoding its codes are read in, as find,
 // list, show and text begin: --encoding's where given, else the font's own
-// (see default_encoding), saying so where that is Unicode. Returns 0 when
-// both are open; else, having said why and closed the codec, the status to
-// exit with (2 for an unknown encoding, else that of open_font_file).
+// (see default_encoding), saying so where Unicode is in doubt (see
+// S_FONT_VIEW::unicode_in_doubt). Returns 0 when both are open; else,
+// having said why and closed the codec, the status to exit with (2 for an
+// unknown encoding, else that of open_font_file).
 int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
 
 struct S_SET_FONT;
