@@ -234,11 +234,12 @@ int verb_transform(int argc, char *argv[])
         return fail(write_fault ? named : font, err);
     for (std::size_t i = 0; i < steps.size(); i++)
         if (t.cut_dots[i] != 0)
-            say(named, step_words(steps[i]) + " cuts " + counted(t.cut_dots[i], "dot") + " off " +
-                           counted(t.cut_glyphs[i], "glyph") + ": they fall outside the cell");
+            say(named, step_words(steps[i]) + " cuts " + grouped(t.cut_dots[i]) + plural(t.cut_dots[i], " dot", " dots") +
+                           " off " + grouped(t.cut_glyphs[i]) + plural(t.cut_glyphs[i], " glyph", " glyphs") +
+                           ": they fall outside the cell");
     if (in_file < l.nglyphs) {
-        say(font, "the file ends before " + grouped(l.nglyphs - in_file) + " of its " +
-                      counted(l.nglyphs, "glyph") + ", from code " +
+        say(font, "the file ends before " + grouped(l.nglyphs - in_file) + " of its " + grouped(l.nglyphs) +
+                      plural(l.nglyphs, " glyph", " glyphs") + ", from code " +
                       code_text(l, code_of_ordinal(f.image(), l, in_file)) + " (ordinal " + std::to_string(in_file) +
                       ") on: written blank");
         return 1;
