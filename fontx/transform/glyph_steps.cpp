@@ -121,6 +121,23 @@ struct S_REVERSED {
 };
 const S_REVERSED REVERSED;
 
+// The dots of each byte n times as wide, for n from 2 to 8: 8 n bits, the
+// first dot's n at the top.
+struct S_WIDENED {
+    uint64_t of[9][256];
+    S_WIDENED()
+    {
+        for (int n = 2; n <= 8; n++)
+            for (int b = 0; b < 256; b++) {
+                of[n][b] = 0;
+                for (int i = 0; i < 8; i++)
+                    if (b & (0x80 >> i))
+                        of[n][b] |= ((uint64_t{1} << n) - 1) << (8 * n - n * (i + 1));
+            }
+    }
+};
+const S_WIDENED WIDENED;
+
 // A row mirrored: dot x of out is dot width - 1 - x of in.
 void mirror_row(const unsigned char *in, int row_size, int width, unsigned char *out)
 {
@@ -207,14 +224,8 @@ void row_step(const S_STEP &s, const S_GLYPH &in, S_GLYPH *out, unsigned long lo
     case STEP_SCALE: {
         // Each byte of a row becomes n bytes, its dots n wide; the row
         // comes n times.
-        row->assign(static_cast<std::size_t>(rs) * s.n, 0);
-        uint64_t wide[256];
-        for (int b = 0; b < 256; b++) {
-            wide[b] = 0;
-            for (int i = 0; i < 8; i++)
-                if (b & (0x80 >> i))
-                    wide[b] |= ((uint64_t{1} << s.n) - 1) << (8 * s.n - s.n * (i + 1));
-        }
+        row->resize(static_cast<std::size_t>(rs) * s.n);
+        const uint64_t *wide = WIDENED.of[s.n];
         for (int y = 0; y < in.height; y++) {
             for (int i = 0; i < rs; i++)
                 for (int k = 0; k < s.n; k++)
