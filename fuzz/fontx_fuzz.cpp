@@ -2,8 +2,8 @@
 // through fontx's reading by code type: the layout and its block-count
 // repair, the findings and summary, the code index, the items of find and
 // show with their lookups, the list's characters, the framed drawing, plain
-// and compact, and the items drawn as a text in the font, as render draws
-// one.
+// and compact, the items drawn as a text in the font, as render draws
+// one, and transform's steps on the first glyphs, by both their ways.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then the text of the items.
@@ -12,6 +12,7 @@
 #include "findings.h"
 #include "font_view.h"
 #include "glyph_frames.h"
+#include "glyph_steps.h"
 #include "items.h"
 #include "render_text.h"
 
@@ -116,6 +117,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         // The list's characters: the font's code table.
         S_CODE_TABLE table;
         code_table_of_font(&codec, view, &table);
+
+        // transform's steps, up to four of them from the typed text's first
+        // bytes, on the first glyphs in the file: a row at a time and dot by
+        // dot, which must agree.
+        std::vector<S_STEP> steps;
+        S_CELL c = {l.width, l.height};
+        for (std::size_t i = 0; i < std::min<std::size_t>(typed.size(), 4) && c.width > 0 && c.height > 0; i++) {
+            unsigned char b = static_cast<unsigned char>(typed[i]);
+            S_STEP s;
+            s.kind = b % 6;
+            s.n = s.kind == STEP_ROTATE ? 90 * (1 + b / 6 % 3) : s.kind == STEP_FLIP ? "hv"[b / 6 % 2] : 2 + b / 6 % 7;
+            s.width = 1 + b / 6 % 40;
+            s.height = 1 + b / 3 % 40;
+            s.x = b / 6 % 11 - 5;
+            s.y = b / 12 % 11 - 5;
+            S_CELL next = step_cell(s, c);
+            if (next.width <= 255 && next.height <= 255) {
+                steps.push_back(s);
+                c = next;
+            }
+        }
+        if (!steps.empty()) {
+            S_TRANSFORM fast, plain;
+            transform_begin(&fast, steps, {l.width, l.height});
+            transform_begin(&plain, steps, {l.width, l.height});
+            plain.plain = true;
+            std::vector<unsigned char> a(transform_out_bytes(fast)), b(a.size());
+            for (long n = 0; n < std::min<int64_t>({glyphs_in_file(l), l.nglyphs, 16}); n++) {
+                transform_glyph(&fast, image + layout_glyph_offset(l, n), a.data());
+                transform_glyph(&plain, image + layout_glyph_offset(l, n), b.data());
+                if (a != b)
+                    __builtin_trap();
+            }
+            if (fast.cut_dots != plain.cut_dots)
+                __builtin_trap();
+        }
     }
     ASAN_UNPOISON_MEMORY_REGION(view.bytes.data + font_len, view.bytes.room - font_len);
     return 0;

@@ -32,6 +32,7 @@ const S_VERB VERBS[] = {
     {"export", verb_export, "write a font as BDF, or as a C array for firmware"},
     {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
     {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},
+    {"transform", verb_transform, "rotate, flip, scale, embolden, invert or re-cell every glyph"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 
@@ -49,8 +50,12 @@ void print_usage(std::FILE *to)
                "       fontx VERB --help | fontx --help | fontx --version\n\n"
                "Reads FONTX bitmap font files as the format defines them.\n\n",
                to);
+    // The summaries in a column after the longest name.
+    int names = 0;
     for (const S_VERB &v : VERBS)
-        std::fprintf(to, "  %-7s %s\n", v.name, v.summary);
+        names = std::max(names, static_cast<int>(std::strlen(v.name)));
+    for (const S_VERB &v : VERBS)
+        std::fprintf(to, "  %-*s %s\n", names, v.name, v.summary);
     std::fputs("\nSee fontx(1).\n", to);
 }
 
