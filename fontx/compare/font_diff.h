@@ -15,7 +15,7 @@
 // What one font holds of a code.
 struct S_CODE_GLYPHS {
     std::vector<long> index; // by code: the glyph's ordinal, or -1 (see index_codes)
-    long missing = 0;        // codes whose glyph the file ends before: compared as in neither font
+    long missing = 0;        // codes whose glyph the file ends before, taken as not in the font
     long first_missing = -1; // the lowest such glyph's ordinal
 };
 

@@ -147,7 +147,7 @@ bool said_missing(const S_SIDE &s, const S_CODE_GLYPHS &g)
         return false;
     say(s.view.path, "the file ends before glyph " + std::to_string(g.first_missing) + ": the glyphs of " +
                          grouped(g.missing) + " " + plural(g.missing, "code are", "codes are") +
-                         " missing, and those codes are compared as in neither font");
+                         " missing, and those codes are taken as not in the font");
     return true;
 }
 
@@ -205,6 +205,7 @@ int verb_diff(int argc, char *argv[])
     }
     out.put((said ? "\n" : "") + summary(d));
     out.flush();
+    // Output that could not be written is trouble too.
     bool differ = !d.only_a.empty() || !d.only_b.empty() || !d.differ.empty();
-    return write_and_finish("", trouble ? 2 : differ ? 1 : 0);
+    return write_and_finish("", 0) != 0 || trouble ? 2 : differ ? 1 : 0;
 }
