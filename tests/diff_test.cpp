@@ -519,4 +519,50 @@ TEST_P(DiffModel, TheDrawingAndTheSummaryAreTheModels)
 INSTANTIATE_TEST_SUITE_P(Pairs, DiffModel, ::testing::ValuesIn(pairs()),
                          [](const ::testing::TestParamInfo<Pair> &info) { return info.param.name; });
 
+/* ---- the README ---- */
+
+// The lines the README shows after the command line command: indented or
+// blank, up to the next command or the end of the block, unindented.
+std::string readme_output(const std::string &readme, const std::string &command)
+{
+    std::size_t at = readme.find("    $ " + command + "\n");
+    if (at == std::string::npos)
+        return "(the README has no '" + command + "')";
+    at = readme.find('\n', at) + 1;
+    std::string out, blanks;
+    while (at < readme.size()) {
+        std::size_t end = readme.find('\n', at);
+        std::string line = readme.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) {
+            blanks += "\n";
+            continue;
+        }
+        if (line.compare(0, 4, "    ") != 0 || line.compare(0, 6, "    $ ") == 0)
+            break;
+        out += blanks + line.substr(4) + "\n";
+        blanks.clear();
+    }
+    return out;
+}
+
+// The README's example, on the sample font and the subsets of its
+// firmware example: the drawing, the summary and the statuses.
+TEST(Readme, TheExampleIsAsShown)
+{
+    std::string readme = read_file(README_MD);
+    ASSERT_TRUE(write_file(dir + "/strings.txt", "ＲＥＡＤＹ\nＥＲＲＯＲ\nＴＥＭＰ１２\n"));
+    ASSERT_EQ(fontx({"subset", "--chars-from", "strings.txt", SAMPLE_FONT, "app.fon"}).status, 0);
+    ASSERT_EQ(fontx({"subset", "--chars", "ＯＫｘ", SAMPLE_FONT, "ok.fon"}).status, 1);
+    ASSERT_EQ(fontx({"subset", "--chars", "Ｏ", SAMPLE_FONT, "o.fon"}).status, 0);
+    EXPECT_NE(readme.find("    $ build/fontx subset --chars Ｏ build/demo16.fon o.fon\n"), std::string::npos);
+    Result r = fontx({"diff", "ok.fon", "o.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, readme_output(readme, "build/fontx diff ok.fon o.fon"));
+    r = fontx({"diff", "-q", SAMPLE_FONT, "app.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, readme_output(readme, "build/fontx diff -q build/demo16.fon app.fon"));
+}
+
 } // namespace
