@@ -162,7 +162,7 @@ std::vector<Case> cases()
         // Cells that differ: the glyphs at their top left corners, blank
         // beyond their cells.
         {"OtherCell", {"diff", "one.fon", "wide.fon"}, "",
-         "cell: 8 x 2 in A, 12 x 3 in B; glyphs are compared at their top left corners, blank beyond their cells\n"
+         "cell: 8 x 2 in A, 12 x 3 in B; glyphs compared at their top left corners\n"
          "\n"
          "1 glyph differs:\n"
          "\n"
@@ -192,15 +192,15 @@ std::vector<Case> cases()
         // Code types that differ: codes are numbers, 0x41 is 0x0041; the
         // double-byte font's codes read as Unicode.
         {"OtherCodeType", {"diff", "bytes.fon", "bytes2.fon"}, "",
-         "code type: single-byte in A, double-byte in B; codes are compared as numbers, 0x41 as 0x0041\n"
-         "encoding: CP932 in A, UCS-2BE in B; codes are compared as numbers\n"
+         "code type: single-byte in A, double-byte in B; 0x41 is compared with 0x0041\n"
+         "encoding: CP932 in A, UCS-2BE in B; codes compared as numbers\n"
          "\n"
          "0 codes only in A, 0 only in B, 0 glyphs differ, 256 the same\n",
          "fontx diff: bytes2.fon: " + UNICODE, 0},
 
         // An encoding for each font, for the characters of its codes.
         {"AnEncodingEach", {"diff", "--encoding", "ISO-8859-1", "bytes.fon", "--encoding", "KOI8-R", "e.fon"}, "",
-         "encoding: ISO-8859-1 in A, KOI8-R in B; codes are compared as numbers\n"
+         "encoding: ISO-8859-1 in A, KOI8-R in B; codes compared as numbers\n"
          "\n"
          "1 glyph differs:\n"
          "\n"

@@ -65,10 +65,10 @@ std::string header_differences(const S_SIDE &a, const S_SIDE &b)
     std::string out;
     differing("name", "\"" + escaped(name_field(a.view.image()), true) + "\"",
               "\"" + escaped(name_field(b.view.image()), true) + "\"", "", &out);
-    differing("cell", cell(la), cell(lb), "; glyphs are compared at their top left corners, blank beyond their cells",
+    differing("cell", cell(la), cell(lb), "; glyphs compared at their top left corners",
               &out);
-    differing("code type", type(la), type(lb), "; codes are compared as numbers, 0x41 as 0x0041", &out);
-    differing("encoding", a.codec.name, b.codec.name, "; codes are compared as numbers", &out);
+    differing("code type", type(la), type(lb), "; 0x41 is compared with 0x0041", &out);
+    differing("encoding", a.codec.name, b.codec.name, "; codes compared as numbers", &out);
     return out;
 }
 
