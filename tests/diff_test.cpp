@@ -64,6 +64,9 @@ std::map<std::string, std::string> fixtures()
          }()},
         // 8 x 1, single-byte: é (0xE9) differs.
         {"e.fon", single_byte("BYTES", 8, 1, 0xFF, {{0xE9, "\x81"}})},
+        // 36 x 1: a pair too wide for 80 columns side by side.
+        {"long.fon", font("LONG", 36, 1, {{0x8260, 0x8260}}, bytes({0xFF, 0, 0, 0, 0xF0}))},
+        {"long2.fon", font("LONG", 36, 1, {{0x8260, 0x8260}}, bytes({0xFF, 0, 0, 0, 0}))},
         // one.fon cut after its first glyph.
         {"short.fon", ONE.substr(0, 22 + 2)},
         {"empty.fon", ""},
@@ -173,6 +176,22 @@ std::vector<Case> cases()
          "                  +------------+\n"
          "\n"
          "0 codes only in A, 0 only in B, 1 glyph differs, 2 the same\n",
+         "", 1},
+
+        // A pair wider than the line: one glyph under the other.
+        {"TooWideSideBySide", {"diff", "long.fon", "long2.fon"}, "",
+         "1 glyph differs:\n"
+         "\n"
+         "A 0x8260 Ａ\n"
+         "+------------------------------------+\n"
+         "|▀▀▀▀▀▀▀▀                        ▀▀▀▀| FF000000F0\n"
+         "+------------------------------------+\n"
+         "B 0x8260 Ａ\n"
+         "+------------------------------------+\n"
+         "|▀▀▀▀▀▀▀▀                            | FF00000000\n"
+         "+------------------------------------+\n"
+         "\n"
+         "0 codes only in A, 0 only in B, 1 glyph differs, 0 the same\n",
          "", 1},
 
         // Padding bits count only with --padding.

@@ -55,11 +55,22 @@ void beside(const S_BLOCK &b, int gap, S_BLOCK *row)
     row->width = left + b.width;
 }
 
-S_BLOCK entry_block(const S_DIFF_ENTRY &e)
+// An entry's glyphs side by side, or where that is wider than the line,
+// which a terminal would wrap into garbage, one under another.
+S_BLOCK entry_block(const S_DIFF_ENTRY &e, int columns)
 {
     S_BLOCK b;
     for (const S_DIFF_GLYPH &g : e)
         beside(glyph_block(g), 2, &b);
+    if (b.width <= columns || e.size() < 2)
+        return b;
+    b = S_BLOCK();
+    for (const S_DIFF_GLYPH &g : e) {
+        S_BLOCK one = glyph_block(g);
+        b.lines.insert(b.lines.end(), one.lines.begin(), one.lines.end());
+        b.widths.insert(b.widths.end(), one.widths.begin(), one.widths.end());
+        b.width = std::max(b.width, one.width);
+    }
     return b;
 }
 
@@ -79,7 +90,7 @@ void draw_entries(const std::vector<S_DIFF_ENTRY> &entries, int columns, S_PIECE
     // Entries of two glyphs stand further apart than the glyphs of one.
     S_BLOCK row;
     for (const S_DIFF_ENTRY &e : entries) {
-        S_BLOCK b = entry_block(e);
+        S_BLOCK b = entry_block(e, columns);
         int gap = e.size() > 1 ? 6 : 2;
         if (!row.lines.empty() && row.width + gap + b.width > columns) {
             put_row(row, out);

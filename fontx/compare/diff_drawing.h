@@ -1,7 +1,8 @@
 // fontx diff's drawing: each difference an entry of one glyph or two side
-// by side, each glyph as fontx show --compact frames it (half blocks, its
-// rows' bytes beside them), under its label; entries side by side as many
-// as the line holds. The glyphs of one entry may have different cells.
+// by side (one under the other where the line is too short for both), each
+// glyph as fontx show --compact frames it (half blocks, its rows' bytes
+// beside them), under its label; entries side by side as many as the line
+// holds. The glyphs of one entry may have different cells.
 #ifndef GLYPHPEEK_DIFF_DRAWING_H
 #define GLYPHPEEK_DIFF_DRAWING_H
 
