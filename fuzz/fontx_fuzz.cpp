@@ -3,13 +3,16 @@
 // repair, the findings and summary, the code index, the items of find and
 // show with their lookups, the list's characters, the framed drawing, plain
 // and compact, the items drawn as a text in the font, as render draws
-// one, and transform's steps on the first glyphs, by both their ways.
+// one, transform's steps on the first glyphs, by both their ways, and the
+// font compared with itself, as diff compares two.
 //
 // Input layout: a 16-bit little-endian length L, then L bytes of font file
 // (fewer if the input ends first), then the text of the items.
 #include "code_table.h"
+#include "diff_drawing.h"
 #include "encoding.h"
 #include "findings.h"
+#include "font_diff.h"
 #include "font_view.h"
 #include "glyph_frames.h"
 #include "glyph_steps.h"
@@ -113,6 +116,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                 __builtin_trap();
             text_pixels(canvas, dots, 1, 2, &pixels);
         }
+
+        // The font against itself, padding bits and all: nothing differs;
+        // the items' glyphs drawn as pairs, as diff draws those that do.
+        S_FONT_DIFF d;
+        diff_fonts(view, view, typed.size() % 2 == 1, &d);
+        if (!d.only_a.empty() || !d.only_b.empty() || !d.differ.empty())
+            __builtin_trap();
+        std::vector<S_DIFF_ENTRY> entries;
+        for (const S_FRAMED &g : glyphs) {
+            S_DIFF_GLYPH one = {g.label, g.label_width, g.glyph, l.width, l.height, l.row_size};
+            entries.push_back({one, one});
+        }
+        std::string drawing;
+        S_PIECES pieces(string_sink, &drawing);
+        draw_entries(entries, static_cast<int>(typed.size() % 200), &pieces);
+        pieces.flush();
 
         // The list's characters: the font's code table.
         S_CODE_TABLE table;

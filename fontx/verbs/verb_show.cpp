@@ -16,18 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
-
-// Columns the UTF-8 character takes, or -1 where it has no width to trust.
-static int columns_of(const std::string &utf8)
-{
-    wchar_t wc;
-    std::mbstate_t state{};
-    std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
-    if (n != utf8.size())
-        return -1;
-    return wcwidth(wc);
-}
 
 namespace {
 

@@ -24,6 +24,7 @@ const S_VERB VERBS[] = {
     {"find", verb_find, "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "list every glyph: ordinal, code, character, offset"},
     {"show", verb_show, "draw glyphs on a UTF-8 terminal"},
+    {"diff", verb_diff, "compare two fonts glyph by glyph"},
     {"text", verb_text, "write a font as text that fontx make reads"},
     {"make", verb_make, "build a font file from its text"},
     {"chart", verb_chart, "draw a code chart as a PNG"},

@@ -201,6 +201,7 @@ int verb_check(int argc, char *argv[]);
 int verb_find(int argc, char *argv[]);
 int verb_list(int argc, char *argv[]);
 int verb_show(int argc, char *argv[]);
+int verb_diff(int argc, char *argv[]);
 int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
