@@ -98,7 +98,7 @@ struct Case {
     bool full_stdout = false; // standard output on a full device
 };
 
-const std::string USAGE = "usage: fontx diff [--encoding NAME] [-q] [--padding] A B\n";
+const std::string USAGE = "usage: fontx diff [--encoding NAME]... [-q] [--padding] A B\n";
 
 const std::string ONE_TWO = "1 code only in A:\n"
                             "\n"

@@ -206,7 +206,7 @@ int files_starting(const std::string &prefix) { return ::files_starting(dir, pre
 /* ---- the table ---- */
 
 const std::string SUBSET_USAGE =
-    "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
+    "usage: fontx subset [--encoding NAME]... (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
     "FONT OUT [FONT OUT]...\n";
 const std::string FULL = "standard output: No space left on device\n";
 

@@ -166,7 +166,7 @@ Result fontx(std::vector<std::string> args, const std::string &input = "")
 
 /* ---- the table ---- */
 
-const std::string USAGE = "usage: fontx merge [--encoding NAME] FONT... OUT\n";
+const std::string USAGE = "usage: fontx merge [--encoding NAME]... FONT... OUT\n";
 
 struct Case {
     std::string name;

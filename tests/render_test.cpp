@@ -158,7 +158,7 @@ std::string framed(std::vector<std::string> rows, std::size_t width, std::size_t
     return out + "└" + edge + "┘\n";
 }
 
-const std::string USAGE = "usage: fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [--canvas WxH] [-o OUT.png] "
+const std::string USAGE = "usage: fontx render [--encoding NAME]... [--text TEXT] [--wrap DOTS] [--canvas WxH] [-o OUT.png] "
                           "[--scale N] [--margin N] [--fg RRGGBB] [--bg RRGGBB] FONT...\n";
 // Said of a font read as Unicode only where its codes could as well be
 // JIS X 0208's; uni.fon's A, below 0x100, is Unicode's.
@@ -325,6 +325,9 @@ std::vector<Case> cases()
          "fontx render: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
         {"FlatFont", {"--text", "A", "han.fon", "flat.fon"}, "", "",
          "fontx render: flat.fon: the height is 0 dots: the glyphs hold nothing to draw\n", 1},
+        {"EncodingOfNoFont", {"--text", "C", "--encoding", "ISO-8859-1", "--encoding", "CP932", "latin.fnt"}, "", "",
+         "fontx render: --encoding ISO-8859-1 applies to no font: --encoding CP932 follows it before any font\n" + USAGE,
+         2},
         {"EncodingAfterTheLastFont", {"--text", "C", "--encoding", "ISO-8859-1", "latin.fnt", "--encoding", "CP932"},
          "", "",
          "fontx render: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "

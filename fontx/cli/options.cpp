@@ -101,7 +101,7 @@ std::string options_synopsis(const S_OPTIONS &options)
         else if ((row.shape & OPTION_UNLISTED) != 0)
             unlisted = true;
         else
-            s += "[" + written(row) + "] ";
+            s += "[" + written(row) + (row.values != nullptr ? "]... " : "] ");
     }
     if (unlisted)
         s += "[OPTION...] ";

@@ -80,7 +80,8 @@ enum E_OPTIONS_READ {
 E_OPTIONS_READ read_options(int argc, char *argv[], const S_OPTIONS &options, std::vector<std::string> *operands,
                             std::string *why);
 
-// The arguments for the usage line: each listed option in brackets, then
+// The arguments for the usage line: each listed option in brackets (and
+// "..." after one that may be given again, a list's), then
 // [OPTION...] where some are not listed, then the group, then the
 // operands: "[--scale N] [--codes FIRST-LAST] FONT OUT.png".
 std::string options_synopsis(const S_OPTIONS &options);

@@ -271,10 +271,15 @@ const S_VALUE &encoding_for(const std::vector<S_VALUE> &encodings, int operand)
 
 int encodings_before_fonts(const std::vector<S_VALUE> &encodings, int last_font)
 {
-    for (const S_VALUE &e : encodings)
+    for (std::size_t i = 0; i < encodings.size(); i++) {
+        const S_VALUE &e = encodings[i];
         if (e.operands_before > last_font)
             return usage_error("--encoding " + escaped(e.typed, false) +
                                " follows the last font: it applies to the fonts after it, so give it before them");
+        if (i + 1 < encodings.size() && encodings[i + 1].operands_before == e.operands_before)
+            return usage_error("--encoding " + escaped(e.typed, false) + " applies to no font: --encoding " +
+                               escaped(encodings[i + 1].typed, false) + " follows it before any font");
+    }
     return -1;
 }
 

@@ -136,8 +136,9 @@ int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *
 extern const S_VALUE NO_ENCODING;
 const S_VALUE &encoding_for(const std::vector<S_VALUE> &encodings, int operand);
 
-// Refuses an --encoding that stands after the last font, the operand at
-// index last_font, for it would apply to none. Returns -1 to go on, else
+// Refuses an --encoding that would apply to no font: one after the last
+// font, the operand at index last_font, or one that another follows before
+// any font. Returns -1 to go on, else
 // the status of the usage error it has said.
 int encodings_before_fonts(const std::vector<S_VALUE> &encodings, int last_font);
 
