@@ -8,6 +8,7 @@
 #include "codes.h"
 #include "encoding.h"
 #include "file_io.h"
+#include "font_set.h"
 #include "items.h"
 #include "png_write.h"
 #include "read_file.h"
@@ -48,16 +49,6 @@ struct S_RENDER_ARGS {
 constexpr int DEFAULT_SCALE = 4;
 constexpr long WRAP_MAX = 1000000;
 
-// One font of the set: its view, the codec of its codes, whether its codes
-// are the characters' Unicode code points, and where it pays, its code
-// index (see index_for).
-struct S_SET_FONT {
-    S_FONT_VIEW view;
-    S_CODEC codec;
-    bool by_code_point;
-    std::vector<long> index;
-};
-
 // Why control characters and their like are not drawn, by name.
 std::string faceless_kind(const std::string &utf8)
 {
@@ -70,26 +61,16 @@ std::string faceless_kind(const std::string &utf8)
     return "a control character";
 }
 
-// The glyph of the one character utf8 in the first font that has it, or
-// an empty box of the first font's cell, each failure said on standard
-// error: a single-byte font has a character when its encoding gives one
-// byte for it, a double-byte font when it gives two, or by its code point
-// where its codes are Unicode and read so.
+// The glyph of the one character utf8 in the first font that has it (see
+// set_font_ordinal), or an empty box of the first font's cell, each failure
+// said on standard error.
 S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, int *status)
 {
     for (std::size_t i = 0; i < fonts.size(); i++) {
         S_SET_FONT &f = fonts[i];
         const S_LAYOUT &l = f.view.layout;
         unsigned long code;
-        int nbytes;
-        if (f.by_code_point) {
-            // What UCS-2BE gives, without a conversion per character.
-            if ((code = code_point_of(utf8)) > 0xFFFF)
-                continue;
-        } else if (!code_of_char(&f.codec, utf8, &code, &nbytes) || nbytes != (l.single_byte ? 1 : 2)) {
-            continue;
-        }
-        long n = f.index.empty() ? ordinal_of_code(f.view.image(), l, static_cast<unsigned>(code)) : f.index[code];
+        long n = set_font_ordinal(f, utf8, &code);
         if (n < 0)
             continue;
         if (!glyph_in_file(l, n)) {

@@ -30,6 +30,7 @@ const S_VERB VERBS[] = {
     {"export", verb_export, "write a font as BDF, or as a C array for firmware"},
     {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
     {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},
+    {"edit", verb_edit, "edit glyphs in the browser, served on this machine"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 

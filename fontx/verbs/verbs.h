@@ -200,5 +200,6 @@ int verb_subset(int argc, char *argv[]);
 int verb_export(int argc, char *argv[]);
 int verb_render(int argc, char *argv[]);
 int verb_import(int argc, char *argv[]);
+int verb_edit(int argc, char *argv[]);
 
 #endif
