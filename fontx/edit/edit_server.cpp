@@ -5,6 +5,9 @@
 #include <httplib.h>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -125,10 +128,13 @@ void routes(Server &server, S_SERVING &s)
     server.set_payload_max_length(EDIT_BODY_MAX);
     server.set_keep_alive_timeout(1); // a stop waits for the connections kept open
     // The library's default shares the port (SO_REUSEPORT) with any other
-    // server of this user on it, which would take some of the requests.
+    // server of this user on it, which would take some of the requests. An
+    // answer goes out at once, not after the client's delayed ACK: the
+    // connections accepted inherit TCP_NODELAY.
     server.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     // Every request: from a page of this server's own address (no DNS
     // rebinding), and for the API the token; nothing that lets another
@@ -255,6 +261,10 @@ int serve_fonts(std::vector<S_EDIT_FONT> &fonts, int port, bool open_browser)
         say("the system's random source cannot be read: no token for the page");
         return 1;
     }
+    // One heap for the server's threads, which take turns at the fonts
+    // anyway: a heap of each thread's own would keep the buffers of the
+    // large answers it made, and the memory grow with the threads.
+    mallopt(M_ARENA_MAX, 1);
     // The signals that stop the server are taken by a watcher thread, never
     // by a handler: every thread, the server's own among them, blocks them.
     sigset_t stops;
