@@ -121,9 +121,11 @@ class Server:
         return self.proc.returncode, err
 
     def rss_kib(self):
+        """Its resident memory of its own: the heap and the stacks, not the
+        pages of the program and the libraries."""
         with open("/proc/%d/status" % self.proc.pid) as f:
             for line in f:
-                if line.startswith("VmRSS:"):
+                if line.startswith("RssAnon:"):
                     return int(line.split()[1])
         return 0
 

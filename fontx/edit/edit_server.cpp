@@ -157,6 +157,9 @@ void routes(Server &server, S_SERVING &s)
         }
         return Server::HandlerResponse::Unhandled;
     });
+    // What an answer took goes back to the system once it is sent: a large
+    // one (the list of a font's glyphs) would stay with the heap.
+    server.set_post_routing_handler([](const Request &, Response &) { malloc_trim(0); });
     server.set_error_handler(Server::HandlerWithResponse([](const Request &, Response &res) {
         if (!res.body.empty())
             return Server::HandlerResponse::Unhandled;
