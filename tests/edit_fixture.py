@@ -51,11 +51,12 @@ def read(path):
 class Server:
     """fontx edit --no-browser on fonts, until stop()."""
 
-    def __init__(self, fontx, args, cwd=None):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        self.proc = subprocess.Popen([fontx, "edit", "--no-browser"] + args, cwd=cwd, env=env,
+    def __init__(self, fontx, args, cwd=None, env=None, options=("--no-browser",)):
+        if env is None:
+            env = dict(os.environ)
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+        self.proc = subprocess.Popen([fontx, "edit"] + list(options) + args, cwd=cwd, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.first_line = self.proc.stdout.readline().decode()
         m = ADDRESS.match(self.first_line)
@@ -116,6 +117,7 @@ class Server:
         # What the reading says of a Unicode font is the reading's.
         err = "".join(line for line in self.proc.stderr.read().decode().splitlines(True)
                       if "reading its codes as Unicode" not in line)
+        self.rest = self.proc.stdout.read()  # what followed the first line
         self.proc.stdout.close()
         self.proc.stderr.close()
         return self.proc.returncode, err

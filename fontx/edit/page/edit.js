@@ -552,14 +552,15 @@ async function save(force) {
   }
 }
 
-// A character, U+XXXX, or a code in hexadecimal (0x optional).
+// A character, U+XXXX, or a code in hexadecimal: two to four digits, or
+// one after 0x (a digit alone is the character).
 function parseWanted(text) {
-  text = text.trim();
-  const u = /^U\+([0-9A-Fa-f]{1,6})$/.exec(text);
-  if (u) return { char: String.fromCodePoint(parseInt(u[1], 16)) };
-  if ([...text].length === 1 && !/^[0-9A-Fa-f]$/.test(text)) return { char: text };
-  const h = /^(?:0x)?([0-9A-Fa-f]{1,4})$/i.exec(text);
-  if (h) return { code: h[1].toUpperCase() };
+  if (text !== " ") text = text.trim();
+  const u = /^U\+([0-9A-Fa-f]{1,6})$/i.exec(text);
+  if (u && parseInt(u[1], 16) <= 0x10FFFF) return { char: String.fromCodePoint(parseInt(u[1], 16)) };
+  if ([...text].length === 1) return { char: text };
+  const h = /^(?:0x([0-9A-Fa-f]{1,4})|([0-9A-Fa-f]{2,4}))$/i.exec(text);
+  if (h) return { code: (h[1] || h[2]).toUpperCase() };
   return null;
 }
 
