@@ -19,8 +19,9 @@ def row_bytes(width):
 
 def double_font(name, width, height, blocks, glyph_of):
     """A double-byte font of the blocks [(first, last)], each code's glyph
-    glyph_of(code), bytes of height rows."""
-    head = b"FONTX2" + name.ljust(8, b"\0") + bytes([width, height, 1, len(blocks)])
+    glyph_of(code), bytes of height rows; more than 255 blocks overflow the
+    count byte, as some files' do."""
+    head = b"FONTX2" + name.ljust(8, b"\0") + bytes([width, height, 1, len(blocks) & 0xFF])
     for first, last in blocks:
         head += struct.pack("<HH", first, last)
     body = b"".join(glyph_of(c) for first, last in blocks for c in range(first, last + 1))

@@ -263,6 +263,10 @@ bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::st
     }
     b.glyphs.assign(reinterpret_cast<const char *>(v.image()) + l.start_offset,
                     static_cast<std::size_t>(l.nglyphs) * static_cast<std::size_t>(l.glyph_bytes));
+    // More blocks than a count byte holds (a repaired count) cannot be
+    // written as they stand: their codes are planned anew on a save.
+    if (b.blocks.size() > static_cast<std::size_t>(MAX_BLOCKS))
+        to_codes(f);
     f->set = std::move(*set);
     return true;
 }

@@ -118,7 +118,7 @@ void serve_page(Server &server, const char *path, const unsigned char *bytes, st
         // Nothing but this server's own files, nothing framed, no referrer
         // that would carry the token elsewhere.
         res.set_header("Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'self'; "
-                                                  "img-src 'self' blob:; connect-src 'self'; frame-ancestors 'none'");
+                                                  "img-src 'self' blob: data:; connect-src 'self'; frame-ancestors 'none'");
         res.set_content(content, type);
     });
 }

@@ -86,10 +86,12 @@ async function loadFont(font) {
   font.glyphs.forEach((g, i) => font.byCode.set(g.code, i));
 }
 
+// The list of the fonts, and the glyphs of the first: the others' when
+// they are first shown.
 async function loadAll() {
   const list = await api("GET", "/api/fonts");
   state.fonts = list.fonts;
-  await Promise.all(state.fonts.map(loadFont));
+  if (state.fonts.length) await loadFont(state.fonts[0]);
   const select = $("font");
   select.textContent = "";
   for (const f of state.fonts) {
@@ -675,7 +677,15 @@ function wire() {
   editor.addEventListener("keydown", editorKey);
   editor.addEventListener("focus", () => { drawEditor(); describeCursor(); });
   editor.addEventListener("blur", drawEditor);
-  $("font").addEventListener("change", (e) => showFont(state.fonts[Number(e.target.value)]));
+  $("font").addEventListener("change", async (e) => {
+    const font = state.fonts[Number(e.target.value)];
+    try {
+      if (!font.bitmap) await loadFont(font);
+      showFont(font);
+    } catch (err) {
+      failed(err);
+    }
+  });
   $("find-form").addEventListener("submit", (e) => { e.preventDefault(); find($("find").value); });
   $("add-form").addEventListener("submit", (e) => { e.preventDefault(); add($("add").value); });
   $("save").addEventListener("click", () => save(false));
