@@ -149,9 +149,9 @@ bool read_value(S_READER *r, S_JSON *v, int depth)
     skip_blanks(r);
     if (r->at >= r->text.size())
         return fault(r, "a value is missing");
-    if (depth > JSON_DEPTH_MAX)
-        return fault(r, "nested too deep");
     char c = r->text[r->at];
+    if (depth >= JSON_DEPTH_MAX && (c == '[' || c == '{'))
+        return fault(r, "nested too deep");
     switch (c) {
     case 'n':
         v->type = JSON_NULL;

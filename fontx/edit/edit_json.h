@@ -19,7 +19,8 @@ struct S_JSON {
     std::vector<std::pair<std::string, S_JSON>> members; // JSON_OBJECT, in order, each key once
 };
 
-// The nesting a body may have: the API's bodies have two levels.
+// The arrays and objects a body may have one inside another: the API's
+// bodies have two.
 constexpr int JSON_DEPTH_MAX = 16;
 
 // Reads text, one JSON value with white space around it alone. False with
