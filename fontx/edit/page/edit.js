@@ -400,6 +400,13 @@ function send(f, code, bytes) {
       schedulePreview();
     } catch (err) {
       failed(err);
+      // What the page shows goes back to what the server holds.
+      try {
+        await reloadFont(f);
+        if (state.font === f) showFont(f);
+      } catch (again) {
+        failed(again);
+      }
     }
   });
   return state.queue;
