@@ -118,17 +118,29 @@ bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN
     S_PIECES out(sink, context);
     out.put(head);
     std::size_t written = head.size();
+    // A piece at a time: a font's worth at once would be a copy of it.
     auto put_glyphs = [&](std::size_t at, std::size_t n) {
         n = at < b.glyphs.size() ? std::min(n, b.glyphs.size() - at) : 0;
-        out.put(b.glyphs.data() + at, n);
-        written += n;
+        for (std::size_t piece; n > 0; at += piece, n -= piece, written += piece)
+            out.put(b.glyphs.data() + at, piece = std::min(n, PIECE_BYTES));
     };
     const std::string zeros(std::max<std::size_t>(glyph_bytes, 1 << 16), '\0');
     auto put_zeros = [&](std::size_t n) {
         for (std::size_t piece; n > 0; n -= piece, written += piece)
             out.put(zeros.data(), piece = std::min(n, zeros.size()));
     };
-    if (single || b.blocks_given) {
+    if ((single || b.blocks_given) && b.make != nullptr) {
+        // Into the pieces themselves, as many glyphs as one holds at a time.
+        long per_piece = static_cast<long>(std::max<std::size_t>(PIECE_BYTES / glyph_bytes, 1));
+        long made = static_cast<long>(std::min<unsigned long long>(b.made, nglyphs));
+        for (long first = 0, n; first < made; first += n) {
+            n = std::min(per_piece, made - first);
+            out.room(n * glyph_bytes);
+            b.make(first, n, reinterpret_cast<unsigned char *>(out.at), b.make_context);
+            out.at += n * glyph_bytes;
+            written += n * glyph_bytes;
+        }
+    } else if (single || b.blocks_given) {
         put_glyphs(0, static_cast<std::size_t>(nglyphs * glyph_bytes));
     } else {
         // The glyphs in code order, blank ones in the merged gaps.

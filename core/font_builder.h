@@ -18,6 +18,10 @@ typedef std::pair<unsigned, unsigned> S_BLOCK; // first and last code
 // A double-byte font holds either the glyphs of a block table given as it
 // stands (the text form keeps a file's own), or (code, glyph) pairs in
 // ascending code order, from whose runs the writer makes the blocks.
+// Glyphs made as the file is laid out, a piece at a time, rather than
+// held: n glyphs from ordinal first at out, glyph_bytes each.
+typedef void (*S_GLYPH_MAKER)(long first, long n, unsigned char *out, void *context);
+
 struct S_FONT_BUILDER {
     std::string name;         // up to 8 bytes, NUL-padded in the file
     int width = 0, height = 0; // dots, 1 to 255
@@ -26,6 +30,11 @@ struct S_FONT_BUILDER {
     std::vector<S_BLOCK> blocks; // where given: in file order
     std::vector<unsigned> codes; // where not: each glyph's code, ascending
     std::string glyphs;
+    // Or, for a single-byte font or blocks given, the first made glyphs
+    // from make, in place of glyphs.
+    S_GLYPH_MAKER make = nullptr;
+    void *make_context = nullptr;
+    long made = 0;
 };
 
 // Bytes a glyph of the builder takes.

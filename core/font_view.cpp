@@ -10,6 +10,15 @@
 // The lowest double-byte Shift_JIS code: a lead byte of 0x81 and a trail of 0x40.
 constexpr unsigned LOWEST_SHIFT_JIS = 0x8140;
 
+// Whether every code from first to last is of two bytes from 0x21 to
+// 0x7E: then on one lead byte, as the trail bytes past 0x7E lie between
+// two lead bytes.
+static bool seven_bit_codes(unsigned first, unsigned last)
+{
+    auto in = [](unsigned byte) { return byte >= 0x21 && byte <= 0x7E; };
+    return first >> 8 == last >> 8 && in(first >> 8) && in(first & 0xFF) && in(last & 0xFF);
+}
+
 // Lays out the bytes read, of a file of size bytes, and says what the
 // reading made of them.
 static void take_view(S_READING reading, std::size_t size, S_FONT_VIEW *v)
@@ -18,15 +27,22 @@ static void take_view(S_READING reading, std::size_t size, S_FONT_VIEW *v)
     v->layout = take_layout(image, size, reading);
     const S_LAYOUT &l = v->layout;
     v->unicode_coded = false;
+    v->unicode_in_doubt = false;
     v->notes.clear();
     if (reading == READ_AS_GLYPHPEEK)
         return;
     std::size_t table_read = v->bytes.size < BLOCKS_OFFSET ? 0 : (v->bytes.size - BLOCKS_OFFSET) / 4;
+    bool seven_bit = true;
     for (long i = 0; !l.single_byte && i < l.nblocks && static_cast<std::size_t>(i) < table_read; i++) {
         unsigned first = block_start(image, i), last = block_end(image, i);
-        if (first <= last && first < LOWEST_SHIFT_JIS)
+        if (first > last)
+            continue;
+        if (first < LOWEST_SHIFT_JIS)
             v->unicode_coded = true;
+        if (!seven_bit_codes(first, last))
+            seven_bit = false;
     }
+    v->unicode_in_doubt = v->unicode_coded && seven_bit;
     if (l.count_repaired)
         v->notes.push_back("reading " + std::to_string(l.nblocks) + " blocks, not the " + std::to_string(l.tnum) +
                            " the block count says: the count overflowed its one byte, and " +
@@ -111,8 +127,12 @@ void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view
 
 const char *default_encoding(const S_FONT_VIEW &v) { return v.unicode_coded ? "UCS-2BE" : "CP932"; }
 
-std::string unicode_notice()
+std::string unicode_notice(const S_FONT_VIEW &v)
 {
+    if (v.unicode_in_doubt)
+        return "every code is below 0x8140, which no double-byte Shift_JIS code is, but each is two bytes of 0x21 to "
+               "0x7E, as a JIS X 0208 code is too: reading its codes as Unicode (UCS-2BE); --encoding names another "
+               "encoding";
     return "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes as Unicode (UCS-2BE); "
            "--encoding names another encoding";
 }

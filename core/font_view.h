@@ -23,6 +23,9 @@ struct S_FONT_VIEW {
     S_LAYOUT layout;        // as the reading sees the bytes
     bool unicode_coded;     // a double-byte font with a code below 0x8140, which no
                             // double-byte Shift_JIS code is: its codes are Unicode
+    bool unicode_in_doubt;  // of those, one whose every code is two bytes of 0x21 to
+                            // 0x7E, as JIS X 0208's codes are too (and GB 2312's,
+                            // KS X 1001's, written in 7 bits): Unicode is a guess
     std::vector<std::string> notes; // what the reading repaired, one sentence each
 
     const unsigned char *image() const { return bytes.data; }
@@ -47,7 +50,8 @@ void view_of_bytes(const std::string &file, S_READING reading, S_FONT_VIEW *view
 // for a Unicode-coded font, else CP932.
 const char *default_encoding(const S_FONT_VIEW &v);
 
-// The sentence that says a font's codes are read as Unicode.
-std::string unicode_notice();
+// The sentence that says a Unicode-coded font's codes are read as Unicode,
+// and where that is in doubt, why.
+std::string unicode_notice(const S_FONT_VIEW &v);
 
 #endif

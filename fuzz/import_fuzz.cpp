@@ -2,7 +2,8 @@
 // that FreeType reads from memory). Whatever the bytes, the import ends
 // with a status and messages of one line each; a font it makes is one that
 // the writer lays out, whose reading gives back its cell and, for a
-// double-byte font, its codes in ascending order.
+// double-byte font, its codes in ascending order; with --fit and no
+// --width, no glyph loses a dot.
 //
 // Input layout: a byte of options, a byte of a value, then the font.
 //   options bit 0     --single-byte
@@ -12,6 +13,7 @@
 //   options bit 4     --chars "Aあ亜А\tｱ"
 //   options bit 5     --name "FUZZ"
 //   options bit 6     --double-byte, where bit 0 is not set
+//   options bit 7     --fit, which takes the place of --height and --ascent
 // A double-byte font takes the codes of one lead byte, the value, so that
 // a run stays short; --chars takes them all. Without either option the
 // source decides the code type: its charset, or the FONTX_CODE_TYPE of a
@@ -56,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     }
     if (options & 32)
         o.name = "FUZZ";
+    if (options & 128) {
+        o.fit = true;
+        o.height = 0;
+        o.ascent = -1;
+    }
 
     // The font's bytes in a buffer of their own, so that a read past them
     // is caught.
@@ -70,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         return 0;
     }
     check(!r.usage && r.status <= 1);
+    // With --fit, only a --width given cuts dots.
+    if (o.fit && o.width == 0)
+        for (const std::string &m : r.messages)
+            check(m.find(" dots outside the ") == std::string::npos);
     const S_FONT_BUILDER &b = r.font;
     check(b.width >= 1 && b.width <= 255 && b.height >= 1 && b.height <= 255 && b.name.size() == NAME_LEN);
     bool single = b.code_type == CODE_TYPE_SINGLE;

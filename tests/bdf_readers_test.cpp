@@ -81,8 +81,6 @@ Fixture single_byte(const std::string &file, const std::string &name)
 }
 
 const std::string WARN = "fontx export: ";
-const std::string UNICODE_NOTE = ": a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes "
-                                 "as Unicode (UCS-2BE); --encoding names another encoding\n";
 
 std::vector<Fixture> make_fixtures()
 {
@@ -129,7 +127,7 @@ std::vector<Fixture> make_fixtures()
                               {{0x0020, 0x0020}, {0x0041, 0x0041}, {0x8A66, 0x8A66}, {0xD800, 0xD801}, {0xE000, 0xE000}});
     ucs.points = {{0x20, 0x20}, {0x41, 0x41}, {0x8A66, 0x8A66}, {0xD800, 0xE001}, {0xD801, 0xE002}, {0xE000, 0xE000}};
     ucs.codes = "D800-D801=E001";
-    ucs.warnings = WARN + "ucs.fon" + UNICODE_NOTE + WARN +
+    ucs.warnings = WARN +
                    "ucs.fon: warning: 2 codes have no character in UCS-2BE, written in the Private Use Area (see "
                    "fontx(1)): the first, code 0xD800 at U+E001\n";
     all.push_back(ucs);
@@ -157,7 +155,7 @@ std::vector<Fixture> make_fixtures()
     for (unsigned code = 0xD800; code <= 0xF8FF; code++)
         full.points[code] = code < 0xE000 ? 0xF0000 + code - 0xD800 : code;
     full.codes = "D800-DFFF=F0000";
-    full.warnings = WARN + "fullpua.fon" + UNICODE_NOTE + WARN +
+    full.warnings = WARN +
                     "fullpua.fon: warning: 2048 codes have no character in UCS-2BE, written in the Private Use Area "
                     "(see fontx(1)): the first, code 0xD800 at U+F0000\n" +
                     WARN + "fullpua.fon: warning: 2048 codes go past the Private Use Area of the BMP, at U+F0000 "

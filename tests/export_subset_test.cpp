@@ -116,6 +116,18 @@ std::string pad_font()
     return font("PAD", 6, 2, {}, g, 0);
 }
 
+// A single-byte CP932 font of 8 x 1 whose codes of no character (80, A0,
+// the lead bytes 81-9F and E0-FC, FD-FF) hold the glyph nochar gives
+// them; every other code c the row c, or 1 where c is 0.
+std::string half_width(std::string (*nochar)(int code))
+{
+    std::string g;
+    for (int c = 0; c < 256; c++)
+        g += c == 0x80 || c == 0xA0 || c >= 0xE0 || (c > 0x80 && c < 0xA0) ? nochar(c)
+                                                                        : std::string(1, static_cast<char>(c ? c : 1));
+    return font("HALF", 8, 1, {}, g, 0);
+}
+
 const std::string TINY = font("TINY", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0x55, 0x00}));
 const std::string WEIRD = font("a-*/?\?/\x83", 8, 1, {{0x8140, 0x8140}}, bytes({0xFF}));
 
@@ -150,6 +162,11 @@ std::map<std::string, std::string> fixtures()
         {"badpad.fon", pad_font().substr(0, 17 + 511)},
         {"runs.fon", RUNS},
         {"latin.fon", LATIN},
+        // Blank where there is no character; or one mark, 0x7E, there but
+        // blank at 0x80; or the mark but at 0xFF.
+        {"half_blank.fon", half_width([](int) { return std::string(1, '\0'); })},
+        {"half_mark.fon", half_width([](int c) { return std::string(1, c == 0x80 ? '\0' : '\x7E'); })},
+        {"half_drawn.fon", half_width([](int c) { return std::string(1, c == 0xFF ? '\x18' : '\x7E'); })},
         {"many.fon", many_font()},
         // Unicode-coded, 8 x 1: a space (or A) and 試 験, glyphs 1 2 3.
         {"kanji.fon", font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3}))},
@@ -190,13 +207,8 @@ int files_starting(const std::string &prefix) { return ::files_starting(dir, pre
 
 const std::string SUBSET_USAGE =
     "usage: fontx subset [--encoding NAME] (--chars TEXT | --chars-from FILE | --codes FIRST-LAST | --charset NAME)... "
-    "FONT OUT\n";
+    "FONT OUT [FONT OUT]...\n";
 const std::string FULL = "standard output: No space left on device\n";
-std::string unicode_note(const std::string &verb, const std::string &font)
-{
-    return "fontx " + verb + ": " + font + ": a code below 0x8140, which no double-byte Shift_JIS code is: reading "
-                                          "its codes as Unicode (UCS-2BE); --encoding names another encoding\n";
-}
 
 const std::string EXPORT_USAGE = "usage: fontx export [--format bdf|c|h|map|map-bin] [--encoding NAME] [--ascent A] "
                                  "[--name ID] FONT OUT\n";
@@ -257,14 +269,13 @@ std::vector<Case> cases()
         {"SubsetFontFromStdin", {"subset", "--chars", "。", "-", "-"}, RUNS,
          font("RUNS", 8, 1, {{0x8142, 0x8142}}, bytes({3})), "", 0},
         {"SubsetUnicodeCoded", {"subset", "--chars", "B", "tiny.fon", "-"}, "",
-         font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), unicode_note("subset", "tiny.fon"), 0},
+         font("TINY", 8, 2, {{0x42, 0x42}}, bytes({0x55, 0x00})), "", 0},
         // A subset of a Unicode-coded font keeps a code below 0x8140, so that
         // its codes still read as Unicode: the space, blank where there is none.
         {"SubsetUnicodeHighCodes", {"subset", "--chars", "試験", "kanji.fon", "-"}, "",
          font("KANJI", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({1, 2, 3})),
-         unicode_note("subset", "kanji.fon") +
-             "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
-             "Unicode\n",
+         "fontx subset: standard output: kept code 0x0020 (U+0020) too, so that its codes still read as "
+         "Unicode\n",
          0},
         {"SubsetUnicodeHighCodesBlankSpace", {"subset", "--codes", "8000-ffff", "nospace.fon", "-"}, "",
          font("NOSPACE", 8, 1, {{0x20, 0x20}, {0x8A66, 0x8A66}, {0x9A13, 0x9A13}}, bytes({0, 2, 3})),
@@ -306,8 +317,7 @@ std::vector<Case> cases()
         // subset: a named set keeps what the font has of it, with a count of
         // the rest and status 0, in a union with the other options.
         {"SubsetCharset", {"subset", "--charset", "ascii", "tiny.fon", "-"}, "", TINY,
-         unicode_note("subset", "tiny.fon") +
-             "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
+         "fontx subset: tiny.fon: kept 2 of the 95 characters of ascii: 93 are not in the font\n",
          0},
         {"SubsetCharsetsAndTheRest",
          {"subset", "--charset", "jis-level1", "--chars", "Ａ", "--charset", "jis-x0201", "--codes", "82a1-82a1",
@@ -340,6 +350,17 @@ std::vector<Case> cases()
         {"SubsetEncodingWithCharset", {"subset", "--encoding", "UCS-2BE", "--charset", "ascii", "--codes", "8141-8141",
           "runs.fon", "-"}, "", font("RUNS", 8, 1, {{0x8141, 0x8141}}, bytes({2})),
          "fontx subset: runs.fon: kept 0 of the 95 characters of ascii: 95 are not in the font\n", 0},
+        // A double-byte font has no code of one byte: é is 0xE9 in Latin-1.
+        {"SubsetOneByteCodeInADoubleByteFont", {"subset", "--encoding", "ISO-8859-1", "--chars", "éＡ", "runs.fon", "-"},
+         "", "",
+         "fontx subset: runs.fon: é (U+00E9) has a one-byte code in ISO-8859-1, 0xE9, and a double-byte font's codes "
+         "are of two\nfontx subset: runs.fon: Ａ (U+FF21) has no code in ISO-8859-1\nfontx subset: runs.fon: " +
+             nothing,
+         1},
+        {"SubsetEncodingAfterTheFont", {"subset", "--chars", "A", "latin.fon", "--encoding", "CP932", "-"}, "", "",
+         "fontx subset: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "
+         "them\n" + SUBSET_USAGE,
+         2},
         {"SubsetHelp", {"subset", "-h"}, "", SUBSET_USAGE, "", 0},
         {"SubsetNothingGiven", {"subset", "runs.fon", "-"}, "", "",
          "fontx subset: nothing to keep: give --chars, --chars-from or --codes\n" + SUBSET_USAGE, 2},
@@ -381,10 +402,8 @@ std::vector<Case> cases()
         {"SubsetFullDevice", {"subset", "--chars", "Ａ", "runs.fon", "-"}, "", "", "fontx subset: " + FULL, 1, true},
 
         // export to BDF: the whole text of a small font, and its parts.
-        {"ExportBdf", {"export", "--format", "bdf", "tiny.fon", "-"}, "", tiny_bdf(2), unicode_note("export", "tiny.fon"),
-         0},
-        {"ExportBdfAscent", {"export", "--format=bdf", "--ascent", "1", "tiny.fon", "-"}, "", tiny_bdf(1),
-         unicode_note("export", "tiny.fon"), 0},
+        {"ExportBdf", {"export", "--format", "bdf", "tiny.fon", "-"}, "", tiny_bdf(2), "", 0},
+        {"ExportBdfAscent", {"export", "--format=bdf", "--ascent", "1", "tiny.fon", "-"}, "", tiny_bdf(1), "", 0},
         {"ExportBdfAscentZero", {"export", "--format", "bdf", "--ascent", "0", "blank.fon", "-"}, "",
          "FONTBOUNDINGBOX 8 4 0 -4\n", "", 0, false, true},
         {"ExportBdfShiftJis", {"export", "--format", "bdf", "sjis.fon", "-"}, "",
@@ -392,7 +411,18 @@ std::vector<Case> cases()
          "ENDCHAR\nSTARTCHAR uni3001\nENCODING 12289\n",
          "", 0, false, true},
         {"ExportBdfDefaultAscent", {"export", "--format", "bdf", "digits.fon", "-"}, "",
-         "FONT_ASCENT 6\nFONT_DESCENT 2\nDEFAULT_CHAR 32\n", unicode_note("export", "digits.fon"), 0, false, true},
+         "FONT_ASCENT 6\nFONT_DESCENT 2\nDEFAULT_CHAR 32\n", "", 0, false, true},
+        // The codes of no character go to the Private Use Area, and are said
+        // only where they hold more than filler: a blank, or one mark.
+        {"ExportBdfBlankCodesOfNoCharacter", {"export", "--format", "bdf", "half_blank.fon", "-"}, "",
+         "STARTCHAR code80\nENCODING 57344\n", "", 0, false, true},
+        {"ExportBdfMarkedCodesOfNoCharacter", {"export", "--format", "bdf", "half_mark.fon", "-"}, "",
+         "STARTCHAR code81\nENCODING 57345\n", "", 0, false, true},
+        {"ExportBdfDrawnCodesOfNoCharacter", {"export", "--format", "bdf", "half_drawn.fon", "-"}, "",
+         "STARTCHAR codeFF\nENCODING 57408\n",
+         "fontx export: half_drawn.fon: warning: 65 codes have no character in CP932, written in the Private Use Area "
+         "(see fontx(1)): the first, code 0x80 at U+E000\n",
+         0, false, true},
         {"ExportBdfFullWidthAscent", {"export", "--format", "bdf", "full.fon", "-"}, "",
          "FONT_ASCENT 14\nFONT_DESCENT 2\nDEFAULT_CHAR 12288\n", "", 0, false, true},
         {"ExportBdfNoDigits", {"export", "--format", "bdf", "blank.fon", "-"}, "",
@@ -468,7 +498,7 @@ std::vector<Case> cases()
         {"ExportBdfEncodingOfAQuote", {"export", "--encoding", "CP932//\"", "sjis.fon", "x.bdf"}, "", "",
          "fontx export: unknown encoding 'CP932//\"' (iconv -l lists the known ones)\n", 2},
         {"ExportBdfFullDevice", {"export", "--format", "bdf", "tiny.fon", "-"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+         "fontx export: " + FULL, 1, true},
 
         // export to C: the file's bytes, named as xxd -i names them.
         {"ExportHeader", {"export", "--format", "h", "--name", "tiny", "tiny.fon", "-"}, "",
@@ -512,7 +542,7 @@ std::vector<Case> cases()
         {"ExportMapBinUnicodeCoded", {"export", "--format=map-bin", "kanji.fon", "-"}, "",
          std::string("FXMAP1\0\0", 8) + bytes({3, 0, 0, 0, 0x20, 0, 0, 0, 0x20, 0, 0x66, 0x8A, 0, 0, 0x66, 0x8A, 0x13,
                                                 0x9A, 0, 0, 0x13, 0x9A}),
-         unicode_note("export", "kanji.fon"), 0},
+         "", 0},
         {"ExportMapBinEncoding", {"export", "--format", "map-bin", "--encoding", "KOI8-R", "tiny.fon", "-"}, "",
          std::string("FXMAP1\0\0", 8) + bytes({2, 0, 0, 0, 0x41, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0, 0x42, 0}), "", 0},
         {"ExportMapHeaderNamed", {"export", "--format", "map", "--name", "f", "copies.fon", "-"}, "",
@@ -531,7 +561,7 @@ std::vector<Case> cases()
         {"ExportMapUnknownEncoding", {"export", "--format", "map", "--encoding", "NOPE", "tiny.fon", "map.h"}, "", "",
          "fontx export: unknown encoding 'NOPE' (iconv -l lists the known ones)\n", 2},
         {"ExportMapFullDevice", {"export", "--format", "map-bin", "tiny.fon", "-"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: " + FULL, 1, true},
+         "fontx export: " + FULL, 1, true},
 
         // export: usage errors and files that cannot be used.
         {"ExportHelp", {"export", "--help"}, "", EXPORT_USAGE, "", 0},
@@ -556,9 +586,7 @@ std::vector<Case> cases()
         {"ExportBadAscent", {"export", "--ascent", "-1", "tiny.fon", "tiny.bdf"}, "", "",
          "fontx export: --ascent wants a number of rows from 0 to the font's height, not '-1'\n" + EXPORT_USAGE, 2},
         {"ExportAscentAboveHeight", {"export", "--ascent", "3", "tiny.fon", "tiny.bdf"}, "", "",
-         unicode_note("export", "tiny.fon") + "fontx export: --ascent 3 is more than the font's height of 2 dots\n" +
-             EXPORT_USAGE,
-         2},
+         "fontx export: --ascent 3 is more than the font's height of 2 dots\n" + EXPORT_USAGE, 2},
         {"ExportNameDigitFirst", {"export", "--name", "8x16", "tiny.fon", "tiny.h"}, "", "",
          "fontx export: --name '8x16' cannot name the array: a C identifier begins with a letter or _\n" +
              EXPORT_USAGE,
@@ -684,6 +712,172 @@ TEST(Subset, WritesTheFileUnlessNothingIsKept)
     EXPECT_EQ(read_file(dir + "/kept.fon"), font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})));
     EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
 }
+
+/* ---- subset of a pair of fonts ---- */
+
+// runs.fon with only the glyphs of codes, as it has them, in blocks of the runs.
+std::string runs_subset(Blocks blocks)
+{
+    const std::vector<unsigned> codes = {0x8140, 0x8141, 0x8142, 0x8260, 0x8261, 0x8262, 0x82A0, 0x82A1};
+    std::string glyphs;
+    for (const auto &b : blocks)
+        for (unsigned code = b.first; code <= b.second; code++)
+            for (std::size_t n = 0; n < codes.size(); n++)
+                glyphs += codes[n] == code ? std::string(1, static_cast<char>(n + 1)) : "";
+    return font("RUNS", 8, 1, blocks, glyphs);
+}
+
+// pad.fon with only the glyphs of codes.
+std::string pad_subset(const std::vector<unsigned> &codes)
+{
+    std::string g(512, '\0');
+    for (unsigned code : codes)
+        g[2 * code] = static_cast<char>(code);
+    return font("PAD", 6, 2, {}, g, 0);
+}
+
+const std::string NO_GLYPH = font("RUNS", 8, 1, {}, "");
+
+struct PairCase {
+    std::string name;
+    std::vector<std::string> args; // after "fontx subset"
+    std::string err;
+    int status;
+    std::map<std::string, std::string> outs; // each OUT's bytes; "" where none is written
+    bool full_stdout = false;                // standard output on a full disk
+};
+
+void PrintTo(const PairCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<PairCase> pair_cases()
+{
+    const std::string usage = SUBSET_USAGE, none = "", l = "fontx subset: l.out: ", r = "fontx subset: r.out: ";
+    return {
+        // Each character to the first font that has it, as render takes it:
+        // A and B are one byte in CP932, the single-byte font's; Ａ and あ
+        // two, the double-byte font's, whichever comes first.
+        {"EachCharacterToItsFont", {"--chars", "AＡBあA", "latin.fon", "l.out", "runs.fon", "r.out"},
+         l + "kept 2 glyphs of latin.fon\n" + r + "kept 2 glyphs of runs.fon\n", 0,
+         {{"l.out", latin_subset({0x41, 0x42})}, {"r.out", runs_subset({{0x8260, 0x8260}, {0x82A0, 0x82A0}})}}},
+        {"DoubleByteFontFirst", {"--chars", "AＡ", "runs.fon", "r.out", "latin.fon", "l.out"},
+         r + "kept 1 glyph of runs.fon\n" + l + "kept 1 glyph of latin.fon\n", 0,
+         {{"l.out", latin_subset({0x41})}, {"r.out", runs_subset({{0x8260, 0x8260}})}}},
+        // Where both have a character, the first keeps it, and the other
+        // is a font of no glyph but blanks.
+        {"FirstFontWins", {"--chars", "AB", "latin.fon", "l.out", "pad.fon", "p.out"},
+         l + "kept 2 glyphs of latin.fon\nfontx subset: p.out: kept 0 glyphs of pad.fon\n", 0,
+         {{"l.out", latin_subset({0x41, 0x42})}, {"p.out", pad_subset({})}}},
+        {"FirstFontWinsTheOtherWay", {"--chars", "AB", "pad.fon", "p.out", "latin.fon", "l.out"},
+         "fontx subset: p.out: kept 2 glyphs of pad.fon\n" + l + "kept 0 glyphs of latin.fon\n", 0,
+         {{"l.out", latin_subset({})}, {"p.out", pad_subset({0x41, 0x42})}}},
+        // An encoding for each font; one before the first covers them all.
+        {"EncodingForEachFont",
+         {"--encoding", "ISO-8859-1", "latin.fon", "l.out", "--encoding", "CP932", "runs.fon", "r.out", "--chars", "éＡ"},
+         l + "kept 1 glyph of latin.fon\n" + r + "kept 1 glyph of runs.fon\n", 0,
+         {{"l.out", latin_subset({0xE9})}, {"r.out", runs_subset({{0x8260, 0x8260}})}}},
+        {"OneEncodingForAllFonts", {"--encoding", "ISO-8859-1", "--chars", "éＡ", "latin.fon", "l.out", "runs.fon", "r.out"},
+         "fontx subset: Ａ (U+FF21) is in none of the fonts\n" + l + "kept 1 glyph of latin.fon\n" + r +
+             "kept 0 glyphs of runs.fon\n",
+         1, {{"l.out", latin_subset({0xE9})}, {"r.out", NO_GLYPH}}},
+        {"EachFontsOwnEncoding", {"--chars", "éＡ", "latin.fon", "l.out", "runs.fon", "r.out"},
+         "fontx subset: é (U+00E9) is in none of the fonts\n" + l + "kept 0 glyphs of latin.fon\n" + r +
+             "kept 1 glyph of runs.fon\n",
+         1, {{"l.out", latin_subset({})}, {"r.out", runs_subset({{0x8260, 0x8260}})}}},
+        // A character in no font: one line, and the files written; one that
+        // a short file ends before is said, and taken from the next font.
+        {"CharacterInNoFont", {"--chars", "A😀A😀", "latin.fon", "l.out", "runs.fon", "r.out"},
+         "fontx subset: 😀 (U+1F600) is in none of the fonts\n" + l + "kept 1 glyph of latin.fon\n" + r +
+             "kept 0 glyphs of runs.fon\n",
+         1, {{"l.out", latin_subset({0x41})}, {"r.out", NO_GLYPH}}},
+        {"GlyphBeyondTheFile", {"--chars", "、", "short.fon", "s.out", "runs.fon", "r.out"},
+         "fontx subset: short.fon: 、 (U+3001), code 0x8141, is missing: the file ends before its glyph, ordinal 1\n"
+         "fontx subset: s.out: kept 0 glyphs of short.fon\n" + r + "kept 1 glyph of runs.fon\n",
+         1, {{"s.out", font("SHORT", 8, 2, {}, "")}, {"r.out", runs_subset({{0x8141, 0x8141}})}}},
+        // --codes to every font; a range in no font is said once.
+        {"CodesToEveryFont", {"--codes", "41-42", "--codes", "8142-8260", "latin.fon", "l.out", "runs.fon", "r.out"},
+         l + "kept 2 glyphs of latin.fon\n" + r + "kept 2 glyphs of runs.fon\n", 0,
+         {{"l.out", latin_subset({0x41, 0x42})}, {"r.out", runs_subset({{0x8142, 0x8142}, {0x8260, 0x8260}})}}},
+        {"CodesInNoFont", {"--codes", "9000-90ff", "--chars", "Ａ", "latin.fon", "l.out", "runs.fon", "r.out"},
+         "fontx subset: no code of 9000-90ff is in any of the fonts\n" + l + "kept 0 glyphs of latin.fon\n" + r +
+             "kept 1 glyph of runs.fon\n",
+         1, {{"l.out", latin_subset({})}, {"r.out", runs_subset({{0x8260, 0x8260}})}}},
+        // A named set: one count for all the fonts.
+        {"Charset", {"--charset", "jis-level1", "--charset", "ascii", "runs.fon", "r.out", "pad.fon", "p.out"},
+         "fontx subset: kept 0 of the 2,965 characters of jis-level1: 2,965 are in none of the fonts\n"
+         "fontx subset: kept 95 of the 95 characters of ascii\n" + r + "kept 0 glyphs of runs.fon\n"
+         "fontx subset: p.out: kept 95 glyphs of pad.fon\n",
+         0, {{"r.out", NO_GLYPH}, {"p.out", pad_subset([] {
+                                      std::vector<unsigned> codes;
+                                      for (unsigned c = 0x20; c < 0x7F; c++)
+                                          codes.push_back(c);
+                                      return codes;
+                                  }())}}},
+        // Nothing kept in any font: no file.
+        {"NothingKept", {"--chars", "😀", "latin.fon", "l.out", "runs.fon", "r.out"},
+         "fontx subset: 😀 (U+1F600) is in none of the fonts\nfontx subset: none of the characters and codes given "
+         "is in the fonts: no file written\n",
+         1, {{"l.out", none}, {"r.out", none}}},
+
+        // Refused before any work, and no file written.
+        {"OddOperands", {"--chars", "A", "latin.fon", "l.out", "runs.fon"},
+         "fontx subset: runs.fon has no OUT: FONT and OUT go in pairs\n" + usage, 2, {{"l.out", none}}},
+        {"EncodingAfterTheLastFont", {"--chars", "A", "latin.fon", "l.out", "runs.fon", "r.out", "--encoding", "CP932"},
+         "fontx subset: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "
+         "them\n" + usage,
+         2, {{"l.out", none}, {"r.out", none}}},
+        {"EncodingBeforeTheLastOut", {"--chars", "A", "latin.fon", "--encoding", "CP932", "l.out"},
+         "fontx subset: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "
+         "them\n" + usage,
+         2, {{"l.out", none}}},
+        {"SameOutTwice", {"--chars", "AＡ", "latin.fon", "x.out", "runs.fon", "./x.out"},
+         "fontx subset: ./x.out: is OUT of latin.fon too: each FONT wants an OUT of its own\n", 2, {{"x.out", none}}},
+        {"StandardOutputTwice", {"--chars", "AＡ", "latin.fon", "-", "runs.fon", "-"},
+         "fontx subset: standard output: is OUT of latin.fon too: each FONT wants an OUT of its own\n", 2, {}},
+        {"OutIsAnotherFont", {"--chars", "AＡ", "latin.fon", "./runs.fon", "runs.fon", "r.out"},
+         "fontx subset: ./runs.fon: OUT is runs.fon, another of the fonts; not replaced by a subset\n", 2,
+         {{"runs.fon", RUNS}, {"r.out", none}}},
+        {"OutIsTheCharsFile", {"--chars-from", "chars.txt", "latin.fon", "l.out", "runs.fon", "chars.txt"},
+         "fontx subset: chars.txt: OUT is the file of --chars-from; not replaced by a subset\n", 2,
+         {{"chars.txt", "ＡＡ\r\nＢ\n"}, {"l.out", none}}},
+        {"SecondOutAFolder", {"--chars", "AＡ", "latin.fon", "l.out", "runs.fon", "dir"},
+         "fontx subset: dir: Is a directory\n", 1, {{"l.out", none}}},
+        {"TwoFontsFromStandardInput", {"--chars", "A", "-", "l.out", "-", "r.out"},
+         "fontx subset: standard input (-) can be read once: as FONT or one --chars-from\n" + usage, 2,
+         {{"l.out", none}, {"r.out", none}}},
+        // A write that fails after the first OUT is in place: that one stays
+        // written, whole.
+        {"SecondWriteFails", {"--chars", "AＡ", "latin.fon", "l.out", "runs.fon", "-"},
+         l + "kept 1 glyph of latin.fon\nfontx subset: standard output: No space left on device\n", 1,
+         {{"l.out", latin_subset({0x41})}}, true},
+    };
+}
+
+class SubsetPair : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(SubsetPair, FilesMessagesAndStatus)
+{
+    const PairCase &c = GetParam();
+    for (const auto &o : c.outs)
+        if (o.first.compare(o.first.size() - 4, 4, ".out") == 0)
+            unlink((dir + "/" + o.first).c_str());
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "subset");
+    Result r = fontx(args, "", c.full_stdout ? "/dev/full" : "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    for (const auto &o : c.outs) {
+        if (o.second.empty()) {
+            EXPECT_FALSE(exists(o.first)) << o.first << " was written";
+            continue;
+        }
+        std::string made = read_file(dir + "/" + o.first);
+        EXPECT_TRUE(made == o.second) << o.first << ": " << hex_difference(o.second, made);
+    }
+    EXPECT_EQ(files_starting(".fontx-"), 0) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SubsetPair, ::testing::ValuesIn(pair_cases()),
+                         [](const ::testing::TestParamInfo<PairCase> &info) { return info.param.name; });
 
 /* ---- export's files ---- */
 
@@ -1168,6 +1362,46 @@ TEST(Readme, TheFirmwareExampleIsAsShown)
     r = fontx({"export", "--format", "bdf", SAMPLE_FONT, "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nFONT_ASCENT 15\nFONT_DESCENT 1\n"), std::string::npos);
+}
+
+// The README's pair: the sample fonts under build/, as the README names
+// them, subset by the command it shows, with the messages it shows; the
+// subsets draw the strings as the whole fonts do, and a character in
+// neither is said as it says.
+TEST(Readme, ThePairExampleIsAsShown)
+{
+    mkdir((dir + "/build").c_str(), 0755);
+    ASSERT_TRUE(write_file(dir + "/build/demo16.fon", read_file(SAMPLE_FONT)));
+    ASSERT_TRUE(write_file(dir + "/build/half16.fon", read_file(HALF_FONT)));
+    const std::string strings = "ＳＴＡＴＵＳ OK\nＴＥＭＰ 23.5C\n";
+    ASSERT_TRUE(write_file(dir + "/status.txt", strings));
+    const std::string command =
+        "build/fontx subset --chars-from status.txt build/half16.fon app_han.fon build/demo16.fon app_zen.fon";
+    std::vector<std::string> args = split_words(command);
+    args.erase(args.begin());
+    Result r = fontx(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string shown = "    $ cat status.txt\n    ＳＴＡＴＵＳ OK\n    ＴＥＭＰ 23.5C\n    $ " + command + "\n";
+    for (std::size_t at = 0; at < r.err.size();) {
+        std::size_t end = r.err.find('\n', at) + 1;
+        shown += "    " + r.err.substr(at, end - at);
+        at = end;
+    }
+    EXPECT_NE(read_file(README_MD).find(shown + "\n"), std::string::npos) << "the README's pair, as it is:\n" << shown;
+
+    Result whole = fontx({"render", "--text", strings, "build/half16.fon", "build/demo16.fon"});
+    Result subsets = fontx({"render", "--text", strings, "app_han.fon", "app_zen.fon"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(subsets.status, 0) << subsets.err;
+    EXPECT_TRUE(subsets.out == whole.out && !whole.out.empty()) << hex_difference(whole.out, subsets.out);
+
+    r = fontx({"subset", "--chars", "ＯＫｘ", "build/half16.fon", "app_han.fon", "build/demo16.fon", "app_zen.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "fontx subset: ｘ (U+FF58) is in none of the fonts\n");
+    std::string prose = read_file(README_MD);
+    for (char &c : prose)
+        c = c == '\n' ? ' ' : c;
+    EXPECT_NE(prose.find("`fontx subset: ｘ (U+FF58) is in none of the fonts`"), std::string::npos);
 }
 
 // The README's map of the same subset: the lines it shows of the header,

@@ -107,6 +107,42 @@ TEST(FontFile, BlocksAsGivenAndSingleByteFonts)
     EXPECT_EQ(file, fontx_bytes("N", 8, 1, {}, std::string(256, '\x7E'), -1, 0));
 }
 
+// Glyphs made as the file is laid out are the glyphs held: over several
+// pieces, and blank past the glyphs made.
+void number_glyphs(long first, long n, unsigned char *out, void *context)
+{
+    std::size_t glyph_bytes = *static_cast<std::size_t *>(context);
+    for (long i = 0; i < n; i++)
+        for (std::size_t k = 0; k < glyph_bytes; k++)
+            out[i * glyph_bytes + k] = static_cast<unsigned char>((first + i) * 7 + k);
+}
+
+TEST(FontFile, GlyphsMadeAsTheyAreLaidOut)
+{
+    for (int code_type : {CODE_TYPE_SINGLE, CODE_TYPE_DOUBLE}) {
+        S_FONT_BUILDER held = narrow({});
+        held.width = held.height = 32;
+        held.code_type = code_type;
+        held.blocks_given = true;
+        held.blocks = {{0x100, 0x8FF}, {0x20, 0x20}};
+        std::size_t glyph_bytes = builder_glyph_bytes(held);
+        long glyphs = code_type == CODE_TYPE_SINGLE ? 256 : 2049;
+        S_FONT_BUILDER made = held;
+        made.make = number_glyphs;
+        made.make_context = &glyph_bytes;
+        made.made = glyphs - 3;
+        held.glyphs.resize((glyphs - 3) * glyph_bytes);
+        number_glyphs(0, glyphs - 3, reinterpret_cast<unsigned char *>(&held.glyphs[0]), &glyph_bytes);
+        std::string from_held, from_made, err;
+        S_BLOCK_PLAN plan;
+        ASSERT_TRUE(font_file(held, &from_held, &plan, &err)) << err;
+        ASSERT_TRUE(font_file(made, &from_made, &plan, &err)) << err;
+        EXPECT_GT(from_made.size(), 2 * PIECE_BYTES * (code_type == CODE_TYPE_DOUBLE));
+        EXPECT_TRUE(from_made == from_held) << code_type;
+        EXPECT_EQ(from_made.substr(from_made.size() - 3 * glyph_bytes), std::string(3 * glyph_bytes, '\0'));
+    }
+}
+
 TEST(FontFile, RefusesWhatNoFileCanHold)
 {
     struct {

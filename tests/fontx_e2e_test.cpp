@@ -58,6 +58,10 @@ std::string overflowed()
     return font("OVER", 8, 1, blocks, std::string(259, '\x0F'), 3);
 }
 
+// jis.fon, 8 x 1, codes 2421-2423: two bytes of 0x21 to 0x7E each, as JIS
+// X 0208's ぁあぃ are, and Unicode's ␡␢␣ too.
+std::string jis() { return font("JIS", 8, 1, {{0x2421, 0x2423}}, "\x01\x02\x03"); }
+
 // big.fon, 16 x 16, codes 0000-7FFF from offset 22: glyph 32767 ends past 1 MiB.
 std::string big() { return font("BIG", 16, 16, {{0, 0x7FFF}}, std::string(32 * 32768, '\0')); }
 
@@ -70,6 +74,7 @@ std::map<std::string, std::string> fixtures()
         {"long.fon", font("LONG", 8, 1, {{0x41, 0x42}}, "\x01\x02\x03\x04")},
         {"overflow.fon", overflowed()},
         {"big.fon", big()},
+        {"jis.fon", jis()},
         {"empty.fon", ""},
         {"header.fon", "FONTX2SJIS"},
         {"notfont.fon", "\x89PNG\r\n\x1a\n" + std::string(40, '\0')},
@@ -91,25 +96,32 @@ struct Case {
 const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "       fontx VERB --help | fontx --help | fontx --version\n\n"
                           "Reads FONTX bitmap font files as the format defines them.\n\n"
-                          "  check   report what is wrong with font files\n"
-                          "  find    print the glyph ordinals of codes and characters\n"
-                          "  list    list every glyph: ordinal, code, character, offset\n"
-                          "  show    draw glyphs on a UTF-8 terminal\n"
-                          "  text    write a font as text that fontx make reads\n"
-                          "  make    build a font file from its text\n"
-                          "  chart   draw a code chart as a PNG\n"
-                          "  subset  keep only the glyphs of some characters and codes\n"
-                          "  export  write a font as BDF, or as a C array for firmware\n"
-                          "  render  draw text in its fonts, on a terminal or as a PNG\n"
-                          "  import  make a font file from a TrueType, OpenType, BDF or PCF font\n"
-                          "  edit    edit glyphs in the browser, served on this machine\n"
+                          "  check     report what is wrong with font files\n"
+                          "  find      print the glyph ordinals of codes and characters\n"
+                          "  list      list every glyph: ordinal, code, character, offset\n"
+                          "  show      draw glyphs on a UTF-8 terminal\n"
+                          "  diff      compare two fonts glyph by glyph\n"
+                          "  text      write a font as text that fontx make reads\n"
+                          "  make      build a font file from its text\n"
+                          "  chart     draw a code chart as a PNG\n"
+                          "  subset    keep only the glyphs of some characters and codes\n"
+                          "  merge     put the glyphs of several fonts into one\n"
+                          "  export    write a font as BDF, or as a C array for firmware\n"
+                          "  render    draw text in its fonts, on a terminal or as a PNG\n"
+                          "  import    make a font file from a TrueType, OpenType, BDF or PCF font\n"
+                          "  transform rotate, flip, scale, embolden, invert or re-cell every glyph\n"
+                          "  edit      edit glyphs in the browser, served on this machine\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
                                    "single-byte font's glyphs come out shifted there\n";
-// The notice of a font read as Unicode, after "fontx VERB: FONT: ".
+// The notice of a font read as Unicode, after "fontx VERB: FONT: "; the
+// verbs but check -v give it only where that is in doubt (DOUBT).
 const std::string UNICODE = "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes as "
                             "Unicode (UCS-2BE); --encoding names another encoding\n";
+const std::string DOUBT = "every code is below 0x8140, which no double-byte Shift_JIS code is, but each is two bytes "
+                          "of 0x21 to 0x7E, as a JIS X 0208 code is too: reading its codes as Unicode (UCS-2BE); "
+                          "--encoding names another encoding\n";
 
 // The notice of overflow.fon's repaired block count, after "fontx VERB: ".
 const std::string REPAIR = "overflow.fon: reading 259 blocks, not the 3 the block count says: the count "
@@ -173,6 +185,7 @@ std::vector<Case> cases()
          "shifted there\n"
          "overflow.fon: 1313 bytes, name \"OVER\", 8 x 1 dots, double-byte (code type 1), 259 blocks, 259 glyphs, "
          "codes read as Unicode (UCS-2BE): one is below 0x8140\n"
+         "overflow.fon: note: " + UNICODE +
          "overflow.fon: the block count says 3, but 259 blocks fit the file exactly: the count overflowed its one "
          "byte (read as written, 1280 bytes lie beyond the last glyph)\n"
          "overflow.fon: note: glyphpeek reads the block count as written, 3 blocks of 259: its ordinals draw "
@@ -186,6 +199,7 @@ std::vector<Case> cases()
         {"CheckBeyondOneMebibyte", {"check", "-v", "big.fon"}, "",
          "big.fon: 1048598 bytes, name \"BIG\", 16 x 16 dots, double-byte (code type 1), 1 block, 32768 glyphs, "
          "codes read as Unicode (UCS-2BE): one is below 0x8140\n"
+         "big.fon: note: " + UNICODE +
          "big.fon: note: glyphpeek reads only the first 1 MiB: glyphs from code 0x7FFF (ordinal 32767) on lie "
          "beyond it\n",
          "", 0},
@@ -209,17 +223,37 @@ std::vector<Case> cases()
          "fontx find: short.fon: code 0x8142 is missing: the file ends before its glyph, ordinal 2\n", 1},
         {"FindSingleByte", {"find", "--encoding", "ISO-8859-1", "latin.fon", "Aé"}, "", "65\n233\n",
          SINGLE_WARNING, 0},
+        // Where glyphpeek, a byte off, draws the same dots at these
+        // ordinals (A is 0x40, as B is), nothing to say.
+        {"FindSingleByteDrawnAlike", {"find", "--encoding", "ISO-8859-1", "latin.fon", "A", "A"}, "", "65\n65\n", "",
+         0},
+        {"FindSingleByteOnceForAll", {"find", "--encoding", "ISO-8859-1", "latin.fon", "éAé"}, "", "233\n65\n233\n",
+         SINGLE_WARNING, 0},
         {"FindOverflowed", {"find", "--encoding=UCS-2BE", "overflow.fon", "0x0102", "U+0202"}, "", "2\n258\n",
          "fontx find: " + REPAIR + "fontx find: overflow.fon: warning: glyphpeek reads the block count as written, 3 blocks of 259: its "
                   "ordinals draw other glyphs than these\n",
          0},
         {"FindBeyondOneMebibyte", {"find", "big.fon", "0x0041", "0x7FFF"}, "", "65\n32767\n",
-         "fontx find: big.fon: " + UNICODE + "fontx find: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
+         "fontx find: big.fon: warning: code 0x7FFF, ordinal 32767, lies beyond the first 1 MiB, which is all "
          "glyphpeek reads\n",
          0},
         {"FindNotAFont", {"find", "notfont.fon", "A"}, "", "", "fontx find: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
         {"FindMissingFile", {"find", "missing.fon", "A"}, "", "", "fontx find: missing.fon: No such file or directory\n", 2},
         {"FindFullDevice", {"find", "sjis.fon", "あ"}, "", "", "fontx find: " + FULL, 1, true},
+
+        // The Unicode notice: said where the codes could be JIS X 0208's,
+        // not for codes below 0x100 (Latin and ASCII), and by check -v.
+        {"ListUnicodeInDoubt", {"list", "jis.fon"}, "",
+         "0\t0x2421\t\u2421\t0x16\n1\t0x2422\t\u2422\t0x17\n2\t0x2423\t\u2423\t0x18\n", "fontx list: jis.fon: " + DOUBT,
+         0},
+        {"ListUnicodeInDoubtNamed", {"list", "--encoding", "UCS-2BE", "jis.fon"}, "",
+         "0\t0x2421\t\u2421\t0x16\n1\t0x2422\t\u2422\t0x17\n2\t0x2423\t\u2423\t0x18\n", "", 0},
+        {"FindUnicodeNotInDoubt", {"find", "big.fon", "A"}, "", "65\n", "", 0},
+        {"CheckVerboseUnicodeInDoubt", {"check", "-v", "jis.fon"}, "",
+         "jis.fon: 25 bytes, name \"JIS\", 8 x 1 dots, double-byte (code type 1), 1 block, 3 glyphs, codes read as "
+         "Unicode (UCS-2BE): one is below 0x8140\n"
+         "jis.fon: note: " + DOUBT,
+         "", 0},
 
         // list: the index, tab-separated; control characters have no face.
         {"List", {"list", "sjis.fon"}, "",

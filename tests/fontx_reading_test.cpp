@@ -522,6 +522,7 @@ TEST(OpenFont, HeadOnlyWhereTheHeadMakesTheLayout)
                     a.glyph_bytes == b.glyph_bytes)
             << c.what;
         EXPECT_EQ(head.unicode_coded, whole.unicode_coded) << c.what;
+        EXPECT_EQ(head.unicode_in_doubt, whole.unicode_in_doubt) << c.what;
         EXPECT_EQ(head.notes, whole.notes) << c.what;
         EXPECT_EQ(not_a_font(head), not_a_font(whole)) << c.what;
     }

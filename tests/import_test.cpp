@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -133,6 +134,30 @@ std::string many_bdf()
     return bdf("ISO10646", "1", glyphs);
 }
 
+// Glyphs whose dots lie outside the 8 x 8 cell of FONT_ASCENT 6 and
+// FONT_DESCENT 2 every way, each advancing by 8 dots: W ten dots wide;
+// _ a row below the cell; j a column left of its origin; É three rows
+// above the cell; and a . whose BBX, 12 rows high, is wider than its
+// dots, one row a dot below the baseline. With --fit: 10 x 12, the
+// baseline 9 rows from the top, j moved one column right.
+const std::vector<BdfGlyph> FIT_GLYPHS = {
+    {0x2E, 8, 8, 12, 0, -4, {"00", "00", "00", "00", "00", "00", "00", "00", "00", "18", "00", "00"}},
+    {0x41, 8, 3, 2, 1, -1, {"E0", "A0"}},
+    {0x57, 8, 10, 1, 0, 0, {"FFC0"}},
+    {0x5F, 8, 8, 1, 0, -3, {"FF"}},
+    {0x6A, 8, 2, 3, -1, -2, {"40", "40", "C0"}},
+    {0xC9, 8, 5, 9, 1, 0, {"20", "40", "00", "F8", "80", "F0", "80", "80", "F8"}},
+};
+
+// Seven glyphs a row below the baseline, under the cell.
+std::vector<BdfGlyph> low_glyphs()
+{
+    std::vector<BdfGlyph> glyphs;
+    for (unsigned c = 0x41; c <= 0x47; c++)
+        glyphs.push_back({c, 8, 8, 1, 0, -3, {"FF"}});
+    return glyphs;
+}
+
 std::map<std::string, std::string> fixtures()
 {
     return {
@@ -156,6 +181,10 @@ std::map<std::string, std::string> fixtures()
         {"tall.bdf", bdf("ISO10646", "1", three(0x41, 0x42, 0x43), 200, 100)},
         {"wide.bdf", bdf("ISO10646", "1", {{0x41, 300, 8, 1, 0, 0, {"FF"}}})},
         {"flat.bdf", bdf("ISO10646", "1", {{0x3042, 0, 8, 1, 0, 0, {"FF"}}})},
+        {"fit.bdf", bdf("ISO10646", "1", FIT_GLYPHS)},
+        {"low.bdf", bdf("ISO10646", "1", low_glyphs())},
+        // Dots 200 rows above the baseline and 100 below.
+        {"tallink.bdf", bdf("ISO10646", "1", {{0x41, 8, 8, 1, 0, 199, {"FF"}}, {0x42, 8, 8, 1, 0, -100, {"FF"}}})},
         {"chars.txt", "あ\n亜\r\nあい\n"},
         {"notutf8.txt", "\xE3\x81"},
         {"notfont.bdf", "This is not a font, just words.\n"},
@@ -195,11 +224,106 @@ std::string single(const std::string &name, const std::map<unsigned, std::string
     return font(name, 8, 8, {}, all, 0);
 }
 
+/* ---- a model of the cell ---- */
+
+// A plain model of an import of BDF glyphs: each dot from its BITMAP row
+// and bit, at a column from its origin and a row above the baseline
+// (that of its top edge), put in a cell of width x height with its
+// baseline ascent rows from the top, dots outside it left out. With fit,
+// the cell is the one --fit makes: from the highest dot to the lowest, as
+// wide as the widest advance or the widest glyph (width where it is given
+// instead), each glyph moved sideways just into it or, wider than the
+// cell, to its left edge.
+struct Model {
+    int width = 0, height = 0, ascent = 0;
+    Blocks blocks;
+    std::string glyphs;
+};
+
+struct Dot {
+    long x, up;
+};
+
+std::vector<Dot> dots_of(const BdfGlyph &g)
+{
+    std::vector<Dot> dots;
+    for (std::size_t r = 0; r < g.rows.size(); r++)
+        for (std::size_t c = 0; c < 4 * g.rows[r].size(); c++)
+            if (std::stoul(g.rows[r].substr(c / 4, 1), nullptr, 16) & 8 >> c % 4)
+                dots.push_back({g.x + static_cast<long>(c), g.y + g.h - static_cast<long>(r)});
+    return dots;
+}
+
+Model model(std::vector<BdfGlyph> glyphs, bool fit, int width = 0, int height = 8, int ascent = 6)
+{
+    std::sort(glyphs.begin(), glyphs.end(), [](const BdfGlyph &a, const BdfGlyph &b) { return a.code < b.code; });
+    Model m;
+    long top = -1000, bottom = 1000, advance = 0, widest = 0;
+    for (const BdfGlyph &g : glyphs) {
+        long left = 1000, right = -1000;
+        for (const Dot &d : dots_of(g)) {
+            top = std::max(top, d.up);
+            bottom = std::min(bottom, d.up - 1);
+            left = std::min(left, d.x);
+            right = std::max(right, d.x + 1);
+        }
+        advance = std::max<long>(advance, g.dwidth);
+        widest = std::max(widest, right - left);
+    }
+    m.width = width > 0 ? width : static_cast<int>(fit ? std::max(advance, widest) : advance);
+    m.height = fit ? static_cast<int>(top - bottom) : height;
+    m.ascent = fit ? static_cast<int>(top) : ascent;
+    int row_bytes = (m.width + 7) / 8;
+    for (const BdfGlyph &g : glyphs) {
+        if (!m.blocks.empty() && m.blocks.back().second + 1 == g.code)
+            m.blocks.back().second = g.code;
+        else
+            m.blocks.emplace_back(g.code, g.code);
+        std::vector<Dot> dots = dots_of(g);
+        long left = 1000, right = -1000, shift = 0;
+        for (const Dot &d : dots) {
+            left = std::min(left, d.x);
+            right = std::max(right, d.x + 1);
+        }
+        if (fit && !dots.empty())
+            shift = left < 0 || right - left > m.width ? -left : right > m.width ? m.width - right : 0;
+        std::string cell(static_cast<std::size_t>(row_bytes) * m.height, '\0');
+        for (const Dot &d : dots) {
+            long x = d.x + shift, y = m.ascent - d.up;
+            if (x >= 0 && x < m.width && y >= 0 && y < m.height)
+                cell[y * row_bytes + x / 8] |= static_cast<char>(0x80 >> x % 8);
+        }
+        m.glyphs += cell;
+    }
+    return m;
+}
+
+// The font of a model, as import writes it.
+std::string font(const Model &m) { return font("Tiny", m.width, m.height, m.blocks, m.glyphs); }
+
 const std::string USAGE = "usage: fontx import [--size PX] [OPTION...] SOURCE OUT\n";
+const std::string KEEP_EVERY_DOT =
+    "--fit makes a cell that holds every dot, or --height, --ascent and --width set the cell";
+
+// The line about the glyphs that lose dots outside a cell, "8 x 8", of
+// which the first five are named; count where there are more, and fix,
+// the options that would keep them.
+std::string lost(const std::string &source, const std::string &cell, const std::vector<std::string> &named,
+                 std::size_t count = 0, const std::string &fix = KEEP_EVERY_DOT)
+{
+    count = std::max(count, named.size());
+    std::string line = "fontx import: " + source + ": " + std::to_string(count) +
+                       (count == 1 ? " glyph loses" : " glyphs lose") + " dots outside the " + cell + " cell: ";
+    for (const std::string &name : named)
+        line += name + "; ";
+    if (count > named.size())
+        line += "and " + std::to_string(count - named.size()) + " more; ";
+    return line + fix + "\n";
+}
 const std::string SPACE_ADDED =
     "fontx import: standard output: kept code 0x0020 (U+0020) too, blank, so that its codes read as Unicode\n";
 const std::string JIS_LOST =
-    "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n";
+    lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"});
 
 /* ---- the table ---- */
 
@@ -225,27 +349,26 @@ std::vector<Case> cases()
         // To any other target through EUC-JP.
         {"JisToUnicode", {"import", "--encoding", "UCS-2BE", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x301C, 0x301C}, {0x3042, 0x3042}, {0x4E9C, 0x4E9C}}, THREE),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x3042", "亜 (U+4E9C), code 0x4E9C"}), 0},
         {"JisToEucJp", {"import", "--encoding=EUC-JP", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0xA1C1, 0xA1C1}, {0xA4A2, 0xA4A2}, {0xB0A1, 0xB0A1}}, THREE),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0xA4A2\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0xA4A2", "亜 (U+4E9C), code 0xB0A1"}), 0},
         // ISO8859-5, a single-byte charset, kept as its own codes in a
         // single-byte font of its own charset by default, which is said;
         // --double-byte takes it into CP932 through iconv.
         {"CyrillicByDefault", {"import", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}) +
          "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
          "ISO-8859-5\n",
          0},
         {"CyrillicToCp932", {"import", "--double-byte", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x8440, 0x8441}, {0x8470, 0x8470}}, THREE),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
-         "0x8441\n",
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0x8441", "а (U+0430), code 0x8470"}),
          0},
         {"CyrillicSingleByte", {"import", "--single-byte", "cyrillic.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n"
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}) +
          "fontx import: standard output: a single-byte font, its codes in ISO-8859-5: read it with --encoding "
          "ISO-8859-5\n",
          0},
@@ -253,7 +376,7 @@ std::vector<Case> cases()
         // bytes gives nothing, and the way to a double-byte font.
         {"CyrillicToKoi8ByDefault", {"import", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         lost("cyrillic.bdf", "8 x 8", {"а (U+0430), code 0xC1", "Б (U+0411), code 0xE2"}),
          0},
         {"CyrillicToUnicodeByDefault", {"import", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"}, "",
          "fontx import: cyrillic.bdf: nothing to import: no code 00-FF of UCS-2BE has a glyph there; --double-byte "
@@ -261,12 +384,11 @@ std::vector<Case> cases()
          1},
         {"CyrillicToUnicode", {"import", "--double-byte", "--encoding", "UCS-2BE", "cyrillic.bdf", "-"},
          font("Tiny", 8, 8, {{0x0410, 0x0411}, {0x0430, 0x0430}}, THREE),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code "
-         "0x0411\n",
+         lost("cyrillic.bdf", "8 x 8", {"Б (U+0411), code 0x0411", "а (U+0430), code 0x0430"}),
          0},
         {"CyrillicToKoi8", {"import", "--single-byte", "--encoding", "KOI8-R", "cyrillic.bdf", "-"},
          single("Tiny", {{0xC1, GLYPH_C}, {0xE1, GLYPH_A}, {0xE2, GLYPH_B}}),
-         "fontx import: cyrillic.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: а (U+0430), code 0xC1\n",
+         lost("cyrillic.bdf", "8 x 8", {"а (U+0430), code 0xC1", "Б (U+0411), code 0xE2"}),
          0},
         // A code's character is the one the encoding reads it as: Ⅰ is
         // NEC's 8754 and IBM's FA4A, both of them; 8160 is ～ (U+FF5E),
@@ -277,17 +399,17 @@ std::vector<Case> cases()
         // CP932's half: ASCII and half-width kana.
         {"UnicodeSingleByte", {"import", "--single-byte", "unicode.bdf", "-"},
          single("Tiny", {{0x41, GLYPH_A}, {0xB1, GLYPH_B}}),
-         "fontx import: unicode.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: ｱ (U+FF71), code 0xB1\n",
+         lost("unicode.bdf", "8 x 8", {"ｱ (U+FF71), code 0xB1"}),
          0},
         {"UnicodeToUcs2", {"import", "--encoding", "UCS-2BE", "unicode.bdf", "-"},
          font("Tiny", 8, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}, {0xFF71, 0xFF71}}, GLYPH_A + GLYPH_C + GLYPH_B),
-         "fontx import: unicode.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x3042\n",
+         lost("unicode.bdf", "8 x 8", {"あ (U+3042), code 0x3042", "ｱ (U+FF71), code 0xFF71"}),
          0},
         // JIS X 0201's own single bytes: the yen sign and the overline stay
         // at 5C and 7E.
         {"KanaSingleByte", {"import", "--single-byte", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         lost("kana.bdf", "8 x 8", {"‾ (U+203E), code 0x7E", "ｱ (U+FF71), code 0xB1"}) +
          "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
          "SHIFT_JIS\n",
          0},
@@ -322,7 +444,7 @@ std::vector<Case> cases()
          2},
         {"UnknownCharsetNamed", {"import", "--single-byte", "--encoding", "ISO-8859-5", "unknown.bdf", "-"},
          single("Tiny", {{0xB0, GLYPH_A}, {0xB1, GLYPH_B}, {0xD0, GLYPH_C}}),
-         "fontx import: unknown.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: Б (U+0411), code 0xB1\n",
+         lost("unknown.bdf", "8 x 8", {"Б (U+0411), code 0xB1", "а (U+0430), code 0xD0"}),
          0},
 
         // The cell overridden: wider, so that nothing is cut at the right;
@@ -339,13 +461,13 @@ std::vector<Case> cases()
         // Cut inside a byte: the dots past the width are no padding bits.
         {"WidthInsideAByte", {"import", "--width", "5", "jis.bdf", "-"},
          font("Tiny", 5, 8, jis_sjis, GLYPH_A + bytes({0, 0, 0, 0, 0, 0xF8, 0, 0}) + std::string(8, '\0')),
-         "fontx import: jis.bdf: 2 glyphs lose dots outside the 5 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+         lost("jis.bdf", "5 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}), 0},
         // Dots from column 250 on, at the right edge of the widest cell: the
         // five inside it kept, in the last byte of their row and not the
         // next row's first.
         {"RightEdgeOfTheWidestCell", {"import", "edge.bdf", "-"},
          font("Tiny", 255, 8, {{0x82A0, 0x82A0}}, std::string(5 * 32 + 31, '\0') + "\x3E" + std::string(2 * 32, '\0')),
-         "fontx import: edge.bdf: 1 glyph loses dots outside the 255 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         lost("edge.bdf", "255 x 8", {"あ (U+3042), code 0x82A0"}),
          0},
 
         // Subsets: characters, from the command line and a file; codes.
@@ -357,8 +479,8 @@ std::vector<Case> cases()
          "fontx import: jis.bdf: no glyph for い (U+3044), code 0x82A2\n"
          "fontx import: é (U+00E9) has no code in CP932\n"
          "fontx import: U+0009 is code 0x09 in CP932, not a double-byte code\n"
-         "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n"
-         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n",
+         "fontx import: x (U+0078) is code 0x78 in CP932, not a double-byte code\n" +
+             lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0"}),
          1},
         // Whether a character's code is double-byte is its count of bytes:
         // A is 00 41 in UCS-2BE, below 0x100 all the same; あ is two bytes
@@ -405,14 +527,77 @@ std::vector<Case> cases()
         {"CharsetSingleByte", {"import", "--single-byte", "--charset", "ascii", "--charset", "jis-x0201", "kana.bdf", "-"},
          single("Tiny", {{0x5C, GLYPH_A}, {0x7E, GLYPH_B}, {0xB1, GLYPH_C}}),
          "fontx import: kana.bdf: kept 2 of the 95 characters of ascii: 93 are not in the source\n"
-         "fontx import: kana.bdf: kept 3 of the 158 characters of jis-x0201: 155 are not in the source\n"
-         "fontx import: kana.bdf: 2 glyphs lose dots outside the 8 x 8 cell; the first: ‾ (U+203E), code 0x7E\n"
+         "fontx import: kana.bdf: kept 3 of the 158 characters of jis-x0201: 155 are not in the source\n" +
+         lost("kana.bdf", "8 x 8", {"‾ (U+203E), code 0x7E", "ｱ (U+FF71), code 0xB1"}) +
          "fontx import: standard output: a single-byte font, its codes in SHIFT_JIS: read it with --encoding "
          "SHIFT_JIS\n",
          0},
         {"Codes", {"import", "--codes", "0x8100-82ff", "jis.bdf", "-"},
          font("Tiny", 8, 8, {{0x8160, 0x8160}, {0x82A0, 0x82A0}}, GLYPH_A + GLYPH_B),
-         "fontx import: jis.bdf: 1 glyph loses dots outside the 8 x 8 cell; the first: あ (U+3042), code 0x82A0\n", 0},
+         lost("jis.bdf", "8 x 8", {"あ (U+3042), code 0x82A0"}), 0},
+
+        // --fit: the cell from the dots, whatever the font's metrics say,
+        // and said; a glyph moved sideways where its dots lie left of its
+        // origin. Without it, the first five that lose dots named, and
+        // what keeps them.
+        {"Fit", {"import", "--fit", "--encoding", "UCS-2BE", "fit.bdf", "-"}, font(model(FIT_GLYPHS, true)),
+         "fontx import: fit.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: j (U+006A), code "
+         "0x006A\n"
+         "fontx import: standard output: --fit: a cell of 10 x 12 dots, the baseline 9 rows from the top; 2 dots "
+         "wider than the widest advance, for W (U+0057), code 0x0057\n",
+         0},
+        {"FitNot", {"import", "--encoding", "UCS-2BE", "fit.bdf", "-"}, font(model(FIT_GLYPHS, false)),
+         lost("fit.bdf", "8 x 8",
+              {"W (U+0057), code 0x0057", "_ (U+005F), code 0x005F", "j (U+006A), code 0x006A",
+               "É (U+00C9), code 0x00C9"}),
+         0},
+        // With --width the rows fit, and a glyph wider than the cell loses
+        // dots.
+        {"FitWidth", {"import", "--fit", "--width", "8", "--encoding", "UCS-2BE", "fit.bdf", "-"},
+         font(model(FIT_GLYPHS, true, 8)),
+         "fontx import: fit.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: j (U+006A), code "
+         "0x006A\n" +
+             lost("fit.bdf", "8 x 12", {"W (U+0057), code 0x0057"}, 0, "--width 8 is narrower than its dots") +
+             "fontx import: standard output: --fit: a cell of 8 x 12 dots, the baseline 9 rows from the top\n",
+         0},
+        // More than five named: the rest counted. A cell all below the
+        // baseline, or all above it.
+        {"FitNotMany", {"import", "--encoding", "UCS-2BE", "low.bdf", "-"}, font(model(low_glyphs(), false)),
+         lost("low.bdf", "8 x 8",
+              {"A (U+0041), code 0x0041", "B (U+0042), code 0x0042", "C (U+0043), code 0x0043",
+               "D (U+0044), code 0x0044", "E (U+0045), code 0x0045"},
+              7),
+         0},
+        {"FitBelowTheBaseline", {"import", "--fit", "--encoding", "UCS-2BE", "low.bdf", "-"},
+         font(model(low_glyphs(), true)),
+         "fontx import: standard output: --fit: a cell of 8 x 1 dots, the baseline 2 rows above the cell\n", 0},
+        {"FitAboveTheBaseline", {"import", "--fit", "--chars", "亜", "jis.bdf", "-"},
+         font("Tiny", 6, 2, {{0x889F, 0x889F}}, bytes({0x0C, 0x0C})),
+         "fontx import: jis.bdf: --fit: 1 glyph moved sideways to keep its dots in the cell: 亜 (U+4E9C), code "
+         "0x889F\n"
+         "fontx import: standard output: --fit: a cell of 6 x 2 dots, the baseline 5 rows below the cell\n",
+         0},
+        // A cell of 300 rows by its metrics, of 8 by its dots; glyphs that
+        // advance by no dots are as wide as their dots.
+        {"FitTallMetrics", {"import", "--fit", "--encoding", "UCS-2BE", "tall.bdf", "-"},
+         font(model(three(0x41, 0x42, 0x43), true)),
+         "fontx import: standard output: --fit: a cell of 10 x 8 dots, the baseline 7 rows from the top; 2 dots "
+         "wider than the widest advance, for B (U+0042), code 0x0042\n",
+         0},
+        {"FitNoAdvance", {"import", "--fit", "--encoding", "UCS-2BE", "flat.bdf", "-"},
+         font("Tiny", 8, 1, {{0x3042, 0x3042}}, bytes({0xFF})),
+         "fontx import: standard output: --fit: a cell of 8 x 1 dots, the baseline 1 row from the top; 8 dots wider "
+         "than the widest advance, for あ (U+3042), code 0x3042\n",
+         0},
+        // No dots to fit to, or too many rows of them: no file.
+        {"FitNoDots", {"import", "--fit", "--chars", "あ", "nobitmap.bdf", "new.fnt"}, "",
+         "fontx import: nobitmap.bdf: --fit: the glyphs imported have no dots to fit the cell to; without --fit the "
+         "font's own cell holds them\n",
+         1},
+        {"FitTooTall", {"import", "--fit", "--encoding", "UCS-2BE", "tallink.bdf", "new.fnt"}, "",
+         "fontx import: tallink.bdf: --fit: the dots of its glyphs span 300 rows, more than the 255 of a FONTX "
+         "glyph: a smaller --size, or fewer glyphs with --chars or --codes, makes them fit\n",
+         1},
 
         // Nothing to import: no file, status 1.
         {"NothingInCodes", {"import", "--codes", "9000-9FFF", "jis.bdf", "nothing.fnt"}, "",
@@ -478,15 +663,13 @@ std::vector<Case> cases()
         // A gzip file is uncompressed first, a .bdf.gz as well as a
         // .pcf.gz; one cut short is left to FreeType.
         {"GzippedBdf", {"import", "jis.bdf.gz", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
-         "fontx import: jis.bdf.gz: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
-         "0x82A0\n",
+         lost("jis.bdf.gz", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}),
          0},
         {"GzippedCutShort", {"import", "cut.bdf.gz", "new.fnt"}, "",
          "fontx import: cut.bdf.gz: not a font that FreeType reads (invalid stream operation)\n", 1},
         // The source on standard input.
         {"FromStandardInput", {"import", "-", "-"}, font("Tiny", 8, 8, jis_sjis, THREE),
-         "fontx import: standard input: 2 glyphs lose dots outside the 8 x 8 cell; the first: あ (U+3042), code "
-         "0x82A0\n",
+         lost("standard input", "8 x 8", {"あ (U+3042), code 0x82A0", "亜 (U+4E9C), code 0x889F"}),
          0, false, JIS_BDF},
         // Sources that cannot be read, or are no font.
         {"NotAFont", {"import", "notfont.bdf", "new.fnt"}, "",
@@ -521,6 +704,10 @@ std::vector<Case> cases()
         {"CodesNotCodes", {"import", "--codes", "8140", "jis.bdf", "-"}, "",
          "fontx import: --codes wants FIRST-LAST, two 16-bit codes in hexadecimal (8140-84BE), not '8140'\n" + USAGE,
          2},
+        {"FitAndHeight", {"import", "--fit", "--height", "8", "jis.bdf", "-"}, "",
+         "fontx import: --fit and --height cannot both be given: --fit chooses the cell's rows\n" + USAGE, 2},
+        {"FitAndAscent", {"import", "--ascent=6", "--fit", "jis.bdf", "-"}, "",
+         "fontx import: --fit and --ascent cannot both be given: --fit chooses the cell's rows\n" + USAGE, 2},
         {"NameTooLong", {"import", "--name", "NINEBYTES", "jis.bdf", "-"}, "",
          "fontx import: --name wants at most 8 bytes, not the 9 of 'NINEBYTES'\n" + USAGE, 2},
         {"CharsNotUtf8", {"import", "--chars", "a\xFF", "jis.bdf", "-"}, "",
@@ -640,6 +827,7 @@ TEST(ImportFile, MoreThanTheLimitUncompressedIsRefused)
 const char *const MISAKI = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 const char *const PCF_CYRILLIC = "/usr/share/fonts/X11/misc/6x10-ISO8859-5.pcf.gz";
 const char *const TERMINUS = "/usr/share/fonts/opentype/terminus/terminus-normal.otb";
+const char *const IPAG = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 bool have(const char *path)
 {
@@ -695,6 +883,38 @@ TEST(ImportDebian, MisakiAt8PixelsIsExact)
     EXPECT_EQ(r.out.substr(0, 17), std::string("FONTX2MISAKI4 \x04\x08\x00", 17));
     EXPECT_EQ(r.out.size(), 17u + 256 * 8);
     EXPECT_EQ(glyph_of(r.out, 0x41), bytes({0x40, 0xA0, 0xA0, 0xE0, 0xA0, 0xA0, 0x00, 0x00})); // A
+}
+
+// Misaki at 10 pixels, off its grid of 8: its cell of round(10 x 1536 /
+// 2048) = 8 rows above the baseline and 2 below cuts the foot of 22 box
+// drawing glyphs. --fit makes the cell a row higher, under the baseline:
+// every glyph as it was above that row, and the row blank but for theirs.
+TEST(ImportDebian, MisakiAt10PixelsFits)
+{
+    if (!have(MISAKI))
+        GTEST_SKIP() << MISAKI << " is missing (Debian: fonts-misaki)";
+    Result cut = fontx({"import", "--size", "10", MISAKI, "-"});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.err, lost(MISAKI, "10 x 10",
+                            {"│ (U+2502), code 0x84A0", "┌ (U+250C), code 0x84A1", "┐ (U+2510), code 0x84A2",
+                             "├ (U+251C), code 0x84A5", "┬ (U+252C), code 0x84A6"},
+                            22));
+    Result fit = fontx({"import", "--size", "10", "--fit", MISAKI, "-"});
+    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.err,
+              "fontx import: standard output: --fit: a cell of 10 x 11 dots, the baseline 8 rows from the top\n");
+    ASSERT_EQ(static_cast<unsigned char>(fit.out[15]), 11u);
+    std::size_t blocks = static_cast<unsigned char>(fit.out[17]), start = 18 + 4 * blocks;
+    ASSERT_EQ(cut.out.substr(0, 15) + cut.out.substr(16, start - 16),
+              fit.out.substr(0, 15) + fit.out.substr(16, start - 16))
+        << "the same header but for the height, and the same blocks";
+    ASSERT_EQ((cut.out.size() - start) / 20, (fit.out.size() - start) / 22);
+    int footed = 0;
+    for (std::size_t at = start, was = start; at < fit.out.size(); at += 22, was += 20) {
+        EXPECT_EQ(fit.out.substr(at, 20), cut.out.substr(was, 20)) << "the glyph at " << at;
+        footed += fit.out.compare(at + 20, 2, std::string(2, '\0')) != 0;
+    }
+    EXPECT_EQ(footed, 22);
 }
 
 // A TrueType file cut short: FreeType leaves out the tables past its end
@@ -797,6 +1017,32 @@ TEST(ImportDebian, TerminusStrikes)
     }
 }
 
+// The README's import of IPA Gothic at 16 pixels, which cuts the top of
+// ￣, and with --fit: the lines it shows are those said.
+TEST(Readme, IpaGothicAt16PixelsIsAsShown)
+{
+    if (!have(IPAG))
+        GTEST_SKIP() << IPAG << " is missing (Debian: fonts-ipafont-gothic)";
+    std::string readme = read_file(README_MD);
+    for (bool fit : {false, true}) {
+        std::vector<std::string> args = {"import", "--size", "16"};
+        if (fit)
+            args.push_back("--fit");
+        std::string shown =
+            "    $ build/fontx import --size 16 " + std::string(fit ? "--fit " : "") + "$ipag IPAG16.FNT\n";
+        args.insert(args.end(), {IPAG, "IPAG16.FNT"});
+        Result r = fontx(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("fontx import: "), 0u) << r.err;
+        for (std::size_t at = 0; at < r.err.size();) {
+            std::size_t end = r.err.find('\n', at) + 1;
+            shown += "    " + r.err.substr(at, end - at);
+            at = end;
+        }
+        EXPECT_NE(readme.find(shown), std::string::npos) << "the README shows\n" << shown;
+    }
+}
+
 // Writes each BDF fixture but the largest, gzipped ones too, and the BDFs
 // that fontx export writes of a single-byte and a double-byte font, as
 // seeds for the fuzz target: a byte of options and a byte of a value (see
@@ -804,7 +1050,8 @@ TEST(ImportDebian, TerminusStrikes)
 int write_seeds(const std::string &to)
 {
     const unsigned char heads[][2] = {{0x00, 0x82}, {0x00, 0x84}, {0x01, 0x00}, {0x02, 0x30}, {0x04, 0xA4},
-                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82}};
+                                      {0x07, 0x00}, {0x10, 0x00}, {0x29, 0xC7}, {0x40, 0x82},
+                                      {0x80, 0x30}, {0xA9, 0xC7}};
     std::map<std::string, std::string> sources = fixtures();
     const struct {
         const char *name;

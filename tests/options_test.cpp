@@ -158,6 +158,34 @@ TEST(ReadOptions, RefusesWhatIsWrongAndStopsAtHelp)
     EXPECT_EQ(read_with({"F", "O", "X", "Y"}, 0, INT_MAX), "| F O X Y");
 }
 
+// A flag of a list takes its place among the values of the other rows
+// that fill it, in order, typed empty; like any flag it takes no value.
+TEST(ReadOptions, AFlagOfAListKeepsItsPlaceInIt)
+{
+    enum { TURN = 1, BOLD = 2 };
+    std::vector<S_VALUE> steps;
+    S_OPTIONS options = {{list_row({"--turn", "DEG", "degrees"}, "turn", &steps, TURN, OPTION_GROUPED),
+                          list_row({"--bold", nullptr, nullptr}, "bold", &steps, BOLD, OPTION_GROUPED)},
+                         "FONT", 1, 1, nullptr, nullptr};
+    EXPECT_EQ(options_synopsis(options), "(--turn DEG | --bold)... FONT");
+    auto read = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "try");
+        std::vector<char *> argv;
+        for (std::string &arg : args)
+            argv.push_back(&arg[0]);
+        steps.clear();
+        std::vector<std::string> operands;
+        std::string why, s;
+        if (read_options(static_cast<int>(argv.size()), argv.data(), options, &operands, &why) != OPTIONS_READ)
+            return "refused: " + why;
+        for (const S_VALUE &v : steps)
+            s += (v.kind == BOLD ? "bold " : "turn ") + shown(v) + " ";
+        return s + "|";
+    };
+    EXPECT_EQ(read({"--bold", "--turn", "90", "F", "--bold"}), "bold @0 turn 90@0 bold @1 |");
+    EXPECT_EQ(read({"--bold=1", "F"}), "refused: unknown option '--bold=1'");
+}
+
 TEST(OptionsSynopsis, ListedThenUnlistedThenTheGroupThenTheOperands)
 {
     S_TRY_ARGS a;

@@ -30,6 +30,33 @@ inline bool decode(const std::string &png, S_PICTURE *p)
     return ok;
 }
 
+// A picture decoded into colours, 0xRRGGBB a pixel, row after row.
+struct S_COLOURS {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb; // three bytes a pixel
+    unsigned at(int x, int y) const
+    {
+        const unsigned char *p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return static_cast<unsigned>(p[0]) << 16 | p[1] << 8 | p[2];
+    }
+};
+
+// Decodes a PNG file into colours; false if it is not one.
+inline bool decode_colours(const std::string &png, S_COLOURS *p)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    p->width = image.width;
+    p->height = image.height;
+    p->rgb.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, p->rgb.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok;
+}
+
 // Where the picture differs from a glyph drawn at (x, y), scale pixels a
 // dot, ink (black) on paper (white): "" when it does not.
 inline std::string glyph_difference(const S_PICTURE &p, int x, int y, const std::string &glyph, int width,

@@ -5,7 +5,9 @@
 //
 // The fixtures: han.fon, a single-byte font of 4 x 5 dots (A, ｱ); zen.fon,
 // a double-byte Shift_JIS font of 8 x 8 (あ, 亜); uni.fon, a double-byte
-// font of 6 x 8 whose codes are Unicode (A, あ).
+// font of 6 x 8 whose codes are Unicode (A, あ); jis.fon, the same of one
+// code that could be JIS X 0208's; latin.fnt and kanji.fnt, a pair in two
+// encodings.
 #include "fontx_file.h"
 #include "fixture_folder.h"
 #include "png_decode.h"
@@ -48,6 +50,12 @@ const std::string ZEN_A = glyph({"..#.....", "######..", "..#..#..", ".####.#.",
                                  "#.##..#.", ".#..##.."}); // あ, 0x82A0
 const std::string ZEN_KANJI = glyph({"########", "..#..#..", ".######.", ".#.##.#.", ".######.", "..#..#..",
                                      "..#..#..", "########"}); // 亜, 0x889F
+// latin.fnt, single-byte 4 x 5, in ISO-8859-1: C a f é; kanji.fnt,
+// double-byte 8 x 8, in CP932: 温 (0x89B7) and 度 (0x9378).
+const std::string LATIN_C = glyph({".###", "#...", "#...", "#...", ".###"});
+const std::string LATIN_A = glyph({"....", ".##.", "..##", "#..#", ".###"});
+const std::string LATIN_F = glyph({"..##", ".#..", "###.", ".#..", ".#.."});
+const std::string LATIN_E_ACUTE = glyph({"..#.", ".##.", "####", "#...", ".###"});
 const std::string UNI_A = glyph({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"});
 const std::string UNI_HIRA = glyph({"......", ".####.", "...#..", ".#####", "#.#..#", "#.#..#", ".#..#.", "......"});
 
@@ -66,7 +74,10 @@ std::map<std::string, std::string> fixtures()
     return {
         {"han.fon", single_byte(4, 5, {{0x41, HAN_A}, {0xB1, HAN_KA}})},
         {"zen.fon", fontx_bytes("ZEN", 8, 8, {{0x82A0, 0x82A0}, {0x889F, 0x889F}}, ZEN_A + ZEN_KANJI)},
+        {"latin.fnt", single_byte(4, 5, {{0x43, LATIN_C}, {0x61, LATIN_A}, {0x66, LATIN_F}, {0xE9, LATIN_E_ACUTE}})},
+        {"kanji.fnt", fontx_bytes("KANJI", 8, 8, {{0x89B7, 0x89B7}, {0x9378, 0x9378}}, ZEN_A + ZEN_KANJI)},
         {"uni.fon", fontx_bytes("UNI", 6, 8, {{0x0041, 0x0041}, {0x3042, 0x3042}}, UNI_A + UNI_HIRA)},
+        {"jis.fon", fontx_bytes("JIS", 6, 8, {{0x2422, 0x2422}}, UNI_A)}, // ␢, or JIS X 0208's あ
         // Codes 82A0-82A2 (あぃい), the file ending after the first glyph.
         {"short.fon", fontx_bytes("SHORT", 8, 8, {{0x82A0, 0x82A2}}, ZEN_A)},
         {"big.fon", fontx_bytes("BIG", 255, 255, {{0x8140, 0x8140}}, std::string(32 * 255, '\0'))},
@@ -118,10 +129,42 @@ std::string halves(std::vector<std::string> rows)
     return out;
 }
 
-const std::string USAGE =
-    "usage: fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png] [--scale N] FONT...\n";
-const std::string UNICODE_NOTICE = "a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes "
-                                   "as Unicode (UCS-2BE); --encoding names another encoding\n";
+// The same on a canvas of width x height dots: every row as wide as the
+// canvas, blank dots to its right and rows below, in its frame of box
+// drawing; no space is left out.
+std::string framed(std::vector<std::string> rows, std::size_t width, std::size_t height)
+{
+    for (std::string &r : rows) {
+        std::string dots;
+        for (char c : r)
+            if (c != ' ')
+                dots += c;
+        r = dots;
+        r.resize(width, '.');
+    }
+    rows.resize(height, std::string(width, '.'));
+    std::string edge;
+    for (std::size_t x = 0; x < width; x++)
+        edge += "─";
+    std::string out = "┌" + edge + "┐\n";
+    for (std::size_t y = 0; y < rows.size(); y += 2) {
+        out += "│";
+        for (std::size_t x = 0; x < width; x++) {
+            bool upper = rows[y][x] == '#', lower = y + 1 < rows.size() && rows[y + 1][x] == '#';
+            out += upper && lower ? "█" : upper ? "▀" : lower ? "▄" : " ";
+        }
+        out += "│\n";
+    }
+    return out + "└" + edge + "┘\n";
+}
+
+const std::string USAGE = "usage: fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [--canvas WxH] [-o OUT.png] "
+                          "[--scale N] [--margin N] [--fg RRGGBB] [--bg RRGGBB] FONT...\n";
+// Said of a font read as Unicode only where its codes could as well be
+// JIS X 0208's; uni.fon's A, below 0x100, is Unicode's.
+const std::string DOUBT_NOTICE = "every code is below 0x8140, which no double-byte Shift_JIS code is, but each is two "
+                                 "bytes of 0x21 to 0x7E, as a JIS X 0208 code is too: reading its codes as Unicode "
+                                 "(UCS-2BE); --encoding names another encoding\n";
 
 struct Case {
     std::string name;
@@ -156,18 +199,47 @@ std::vector<Case> cases()
         // The first font that has a character gives it: A is uni.fon's
         // when it comes first, あ is uni.fon's after han.fon.
         {"FirstFontWins", {"--text", "A", "uni.fon", "han.fon"}, "",
-         halves({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"}),
-         "fontx render: uni.fon: " + UNICODE_NOTICE, 0},
+         halves({"..##..", ".#..#.", "#....#", "#....#", "######", "#....#", "#....#", "......"}), "", 0},
         {"UnicodeCodedFont", {"--text", "Aあ", "han.fon", "uni.fon"}, "",
          halves({"....  ......", "....  .####.", "....  ...#..", ".##.  .#####", "#..#  #.#..#", "####  #.#..#",
                  "#..#  .#..#.", "#..#  ......"}),
-         "fontx render: uni.fon: " + UNICODE_NOTICE, 0},
+         "", 0},
         // In CP932, あ is 82A0, which uni.fon lacks; A one byte, which no
         // double-byte font has. Both are boxes of its cell.
         {"UnicodeCodedFontInAnotherEncoding", {"--encoding", "CP932", "--text", "あA", "uni.fon"}, "",
          halves({"######  ######", "#....#  #....#", "#....#  #....#", "#....#  #....#", "#....#  #....#",
                  "#....#  #....#", "#....#  #....#", "######  ######"}),
          "fontx render: あ (U+3042) is in none of the fonts\nfontx render: A (U+0041) is in none of the fonts\n", 1},
+        // An encoding for each font: each --encoding reads the fonts after
+        // it, up to the next. é is 0xE9 of the Latin-1 font, 温度 the CP932
+        // font's, the space the Latin-1 font's blank glyph.
+        {"EncodingForEachFont",
+         {"--encoding", "ISO-8859-1", "latin.fnt", "--encoding", "CP932", "kanji.fnt", "--text", "Café 温度"}, "",
+         halves({"....  ....  ....  ....  ....  ..#.....  ########", //
+                 "....  ....  ....  ....  ....  ######..  ..#..#..", //
+                 "....  ....  ....  ....  ....  ..#..#..  .######.", //
+                 ".###  ....  ..##  ..#.  ....  .####.#.  .#.##.#.", //
+                 "#...  .##.  .#..  .##.  ....  #.#.#..#  .######.", //
+                 "#...  ..##  ###.  ####  ....  #..#...#  ..#..#..", //
+                 "#...  #..#  .#..  #...  ....  #.##..#.  ..#..#..", //
+                 ".###  .###  .#..  .###  ....  .#..##..  ########"}),
+         "", 0},
+        // One before the first font reads them all: 温度 have no code in
+        // Latin-1, and are boxes of the first font's cell.
+        {"OneEncodingForAllFonts",
+         {"--encoding", "ISO-8859-1", "--text", "Cé温度", "latin.fnt", "kanji.fnt"}, "",
+         halves({".###  ..#.  ####  ####", "#...  .##.  #..#  #..#", "#...  ####  #..#  #..#",
+                 "#...  #...  #..#  #..#", ".###  .###  ####  ####"}),
+         "fontx render: 温 (U+6E29) is in none of the fonts\nfontx render: 度 (U+5EA6) is in none of the fonts\n", 1},
+        // None: each its own, CP932, which gives é no code of one byte.
+        {"EachFontsOwnEncoding", {"--text", "Cé温", "latin.fnt", "kanji.fnt"}, "",
+         halves({"....  ....  ..#.....", "....  ....  ######..", "....  ....  ..#..#..", ".###  ####  .####.#.",
+                 "#...  #..#  #.#.#..#", "#...  #..#  #..#...#", "#...  #..#  #.##..#.", ".###  ####  .#..##.."}),
+         "fontx render: é (U+00E9) is in none of the fonts\n", 1},
+        // One after the first font: the first reads in its own.
+        {"EncodingFromTheSecondFont", {"--text", "é温", "latin.fnt", "--encoding", "ISO-8859-1", "kanji.fnt"}, "",
+         halves({"####  ####", "#..#  #..#", "#..#  #..#", "#..#  #..#", "####  ####"}),
+         "fontx render: é (U+00E9) is in none of the fonts\nfontx render: 温 (U+6E29) is in none of the fonts\n", 1},
         // A line breaks before the glyph that would cross 12 dots; one that
         // ends on it stays.
         {"Wrap", {"--wrap", "12", "--text", "AAあA", "han.fon", "zen.fon"}, "",
@@ -253,6 +325,18 @@ std::vector<Case> cases()
          "fontx render: notfont.fon: no FONTX2 signature: not a FONTX file\n", 1},
         {"FlatFont", {"--text", "A", "han.fon", "flat.fon"}, "", "",
          "fontx render: flat.fon: the height is 0 dots: the glyphs hold nothing to draw\n", 1},
+        {"EncodingAfterTheLastFont", {"--text", "C", "--encoding", "ISO-8859-1", "latin.fnt", "--encoding", "CP932"},
+         "", "",
+         "fontx render: --encoding CP932 follows the last font: it applies to the fonts after it, so give it before "
+         "them\n" + USAGE,
+         2},
+        {"EncodingAfterTheOnlyFont", {"latin.fnt", "--encoding=ISO-8859-1", "--text", "C"}, "", "",
+         "fontx render: --encoding ISO-8859-1 follows the last font: it applies to the fonts after it, so give it "
+         "before them\n" + USAGE,
+         2},
+        // An unknown encoding for the second font: said once the first is open.
+        {"UnknownEncodingOfTheSecondFont", {"--text", "C", "latin.fnt", "--encoding", "NOSUCH", "kanji.fnt"}, "", "",
+         "fontx render: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
         {"UnknownEncoding", {"--encoding", "NOSUCH", "--text", "A", "han.fon"}, "", "",
          "fontx render: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
         {"OutIsAFont", {"--text", "A", "-o", "./zen.fon", "han.fon", "zen.fon"}, "", "",
@@ -288,6 +372,68 @@ std::vector<Case> cases()
          "fontx render: the picture would be 1000040 x 50 pixels, more than 1000000 a side, which PNG readers "
          "refuse; try --wrap DOTS\n",
          1},
+
+        // A font read as Unicode where that is in doubt: said once.
+        {"UnicodeInDoubt", {"--text", "␢␢", "jis.fon"}, "",
+         halves({"..##..  ..##..", ".#..#.  .#..#.", "#....#  #....#", "#....#  #....#", "######  ######",
+                 "#....#  #....#", "#....#  #....#", "......  ......"}),
+         "fontx render: jis.fon: " + DOUBT_NOTICE, 0},
+
+        // A canvas: the text wraps at its width, the blank dots right of
+        // and below the text are drawn, in a frame.
+        {"CanvasBlankArea", {"--canvas", "6x7", "--text", "A", "han.fon"}, "",
+         framed({".##.", "#..#", "####", "#..#", "#..#"}, 6, 7), "", 0},
+        {"CanvasWraps", {"--canvas", "9x10", "--text", "AAA", "han.fon"}, "",
+         framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#", //
+                 ".##.", "#..#", "####", "#..#", "#..#"}, 9, 10), "", 0},
+        // The lines that do not fit whole in its height are cut, with how
+        // many characters; an empty line is a line too.
+        {"CanvasCutsLines", {"--canvas", "8x9", "--text", "AAA\nあ\n\nA", "han.fon", "zen.fon"}, "",
+         framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#"}, 8, 9),
+         "fontx render: 4 lines of text, 3 characters, below the canvas's 9 dots of height: cut\n", 1},
+        {"CanvasTooLowForAnyLine", {"--canvas", "8x4", "--text", "A", "han.fon"}, "", framed({}, 8, 4),
+         "fontx render: 1 line of text, 1 character, below the canvas's 4 dots of height: cut\n", 1},
+        // A glyph wider than the canvas: cut at its edge.
+        {"CanvasNarrowerThanAGlyph", {"--canvas", "5x8", "--text", "あ", "zen.fon"}, "",
+         framed({"..#..", "#####", "..#..", ".####", "#.#.#", "#..#.", "#.##.", ".#..#"}, 5, 8),
+         "fontx render: 1 character wider than the canvas's 5 dots: cut at its right edge\n", 1},
+        {"CanvasOfNoText", {"--canvas", "3x2", "--text", "", "han.fon"}, "", framed({}, 3, 2), "", 0},
+        {"CanvasNotASize", {"--canvas", "320", "han.fon"}, "", "",
+         "fontx render: --canvas wants WxH, the display's width and height in dots, each from 1 to 1000000 "
+         "(320x240), not '320'\n" + USAGE,
+         2},
+        {"CanvasOfNoDots", {"--canvas", "320x0", "han.fon"}, "", "",
+         "fontx render: --canvas wants WxH, the display's width and height in dots, each from 1 to 1000000 "
+         "(320x240), not '320x0'\n" + USAGE,
+         2},
+        {"CanvasWithWrap", {"--canvas", "320x240", "--wrap", "100", "han.fon"}, "", "",
+         "fontx render: --canvas wraps the text at its width: give --canvas or --wrap, not both\n" + USAGE, 2},
+        {"CanvasTooLarge", {"--canvas", "1000000x1000", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the drawing would be 1000000 x 1000 dots, more than 200 million; give a smaller --canvas\n",
+         1},
+        {"CanvasPictureTooLarge", {"--canvas", "10000x10000", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the picture would be 40000 x 40000 pixels, more than 200 million; try --scale 1, or a "
+         "smaller --canvas\n",
+         1},
+        {"CanvasPictureTooWide", {"--canvas", "300000x1", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the picture would be 1200000 x 4 pixels, more than 1000000 a side, which PNG readers refuse; "
+         "try a smaller --scale\n",
+         1},
+        {"CanvasAndMarginTooWide",
+         {"--canvas", "1000000x1", "--margin", "1", "--scale", "1", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
+         "fontx render: the picture would be 1000002 x 3 pixels, more than 1000000 a side, which PNG readers refuse; "
+         "give a smaller --canvas or --margin\n",
+         1},
+        {"MarginWithoutPng", {"--margin", "2", "--text", "A", "han.fon"}, "", "",
+         "fontx render: --margin is blank dots around a PNG file's picture: it goes with -o OUT.png\n" + USAGE, 2},
+        {"MarginTooLarge", {"--margin", "10001", "-o", "out.png", "han.fon"}, "", "",
+         "fontx render: --margin wants a whole number of dots from 0 to 10000, not '10001'\n" + USAGE, 2},
+        {"ColourWithoutPng", {"--bg", "000000", "--text", "A", "han.fon"}, "", "",
+         "fontx render: --bg is a colour of a PNG file's picture: it goes with -o OUT.png\n" + USAGE, 2},
+        {"ColourByName", {"--fg", "green", "-o", "out.png", "han.fon"}, "", "",
+         "fontx render: --fg wants a colour as RRGGBB, six hexadecimal digits (FFB000), not 'green'\n" + USAGE, 2},
+        {"ColourOfThreeDigits", {"--bg=#FFF", "-o", "out.png", "han.fon"}, "", "",
+         "fontx render: --bg wants a colour as RRGGBB, six hexadecimal digits (FFB000), not '#FFF'\n" + USAGE, 2},
     };
 }
 
@@ -363,6 +509,75 @@ TEST(RenderPng, WrittenToAFileReplacingTheOldOne)
     r = fontx({"--text", "", "-o", "picture.png", "zen.fon"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(out).compare(0, 4, "\x89PNG"), 0);
+}
+
+TEST(RenderPng, ACanvasIsItsSizeWithMarginAndColours)
+{
+    // 10 x 8 dots and a margin of 1, at 2 pixels a dot: A and A on the
+    // first line, the second A (a line of 5 below 5) cut.
+    Result r = fontx({"--canvas", "10x8", "--margin", "1", "--scale", "2", "--fg", "FF8000", "--bg", "#000040", "-o",
+                      "-", "--text", "AA\nA", "han.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontx render: 1 line of text, 1 character, below the canvas's 8 dots of height: cut\n");
+    S_COLOURS p;
+    ASSERT_TRUE(decode_colours(r.out, &p)) << "not a PNG file";
+    ASSERT_EQ(p.width, 12 * 2);
+    ASSERT_EQ(p.height, 10 * 2);
+    const unsigned ink = 0xFF8000, paper = 0x000040;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            int dx = x / 2 - 1, dy = y / 2 - 1; // the canvas's dot, the margin outside it
+            bool inked = dy >= 0 && dy < 5 && dx >= 0 && dx < 8 && HAN_A[dy] & (0x80 >> dx % 4);
+            ASSERT_EQ(p.at(x, y), inked ? ink : paper) << "pixel (" << x << ", " << y << ")";
+        }
+}
+
+TEST(RenderPng, AMarginAroundAPictureOfNoCanvas)
+{
+    S_PICTURE p = png({"--margin", "2", "--scale", "1", "-o", "-", "--text", "A", "han.fon"});
+    ASSERT_EQ(p.width, 4 + 4);
+    ASSERT_EQ(p.height, 5 + 4);
+    EXPECT_EQ(glyph_difference(p, 2, 2, HAN_A, 4, 5, 1), "");
+    EXPECT_TRUE(filled(p, 0, 0, 8, 2, PAPER));
+    EXPECT_TRUE(filled(p, 0, 7, 8, 2, PAPER));
+    EXPECT_TRUE(filled(p, 0, 0, 2, 9, PAPER));
+    EXPECT_TRUE(filled(p, 6, 0, 2, 9, PAPER));
+}
+
+TEST(RenderPng, ACanvasOfNoTextIsBlank)
+{
+    S_PICTURE p = png({"--canvas", "30x20", "-o", "-", "--text", "", "han.fon"});
+    ASSERT_EQ(p.width, 30 * 4);
+    ASSERT_EQ(p.height, 20 * 4);
+    EXPECT_TRUE(filled(p, 0, 0, p.width, p.height, PAPER));
+}
+
+/* ---- the README's canvas ---- */
+
+// The README's example of --canvas: the command as it stands there, its
+// drawing and its message, run on the sample fonts.
+TEST(ReadmeRender, TheCanvasExampleIsAsShown)
+{
+    std::string readme = read_file(README_MD);
+    std::string prompt = "    $ build/fontx render --canvas ";
+    std::size_t at = readme.find(prompt);
+    ASSERT_NE(at, std::string::npos) << "the README's example of --canvas";
+    std::size_t end = readme.find('\n', at);
+    std::vector<std::string> args = split_words(readme.substr(at + 6, end - at - 6));
+    for (std::string &arg : args)
+        arg = arg == "build/fontx" ? FONTX_BIN
+              : arg == "build/half16.fon" ? README_RENDER_HAN
+              : arg == "build/demo16.fon" ? README_RENDER_ZEN
+                                          : arg;
+    // The indented lines after it: the drawing, then the message.
+    std::string shown;
+    for (at = end + 1; readme.compare(at, 4, "    ") == 0; at = end + 1) {
+        end = readme.find('\n', at);
+        shown += readme.substr(at + 4, end + 1 - at - 4);
+    }
+    Result r = run_tool(args, "", dir, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out + r.err, shown);
 }
 
 /* ---- the README's picture ---- */

@@ -124,13 +124,9 @@ const ::testing::Environment *const fixtures_env =
 /* ---- the table ---- */
 
 const std::string HEAD = "; A FONTX font as text: fontx make builds it back. Characters in CP932.\n";
-// Fonts with a code below 0x8140 are read as Unicode by default.
+// Fonts with a code below 0x8140 are read as Unicode by default; of codes
+// below 0x100, without a word of it.
 const std::string UNICODE_HEAD = "; A FONTX font as text: fontx make builds it back. Characters in UCS-2BE.\n";
-std::string unicode_note(const std::string &font)
-{
-    return "fontx text: " + font + ": a code below 0x8140, which no double-byte Shift_JIS code is: reading its codes "
-                                   "as Unicode (UCS-2BE); --encoding names another encoding\n";
-}
 const std::string TINY_TEXT = UNICODE_HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0042\n"
                                      "\nglyph 0041 ; A\n#......#\n########\n"
                                      "\nglyph 0042 ; B\n.#.#.#.#\n........\n";
@@ -153,8 +149,8 @@ std::vector<Case> cases()
     const std::string tiny = fixtures()["tiny.fon"];
     return {
         // fontx text.
-        {"Text", {"text", "tiny.fon"}, "", TINY_TEXT, unicode_note("tiny.fon"), 0},
-        {"TextFromStdin", {"text", "-"}, tiny, TINY_TEXT, unicode_note("-"), 0},
+        {"Text", {"text", "tiny.fon"}, "", TINY_TEXT, "", 0},
+        {"TextFromStdin", {"text", "-"}, tiny, TINY_TEXT, "", 0},
         {"TextPaddingBits", {"text", "w12.fon"}, "",
          HEAD + "name \"W12\"\nsize 12 2\ncodetype 1\nblock 8140 8140\n\nglyph 8140 ; 　\n############\n#..........#|####\n",
          "", 0},
@@ -193,12 +189,12 @@ std::vector<Case> cases()
         {"TextTableCut", {"text", "table.fon"}, "", "",
          "fontx text: table.fon: the file ends inside its block table, after 0 of its 2 blocks\n", 1},
         {"TextBytesBeyond", {"text", "beyond.fon"}, "", TINY_TEXT,
-         unicode_note("beyond.fon") + "fontx text: beyond.fon: 3 bytes beyond the last glyph left out\n", 1},
+         "fontx text: beyond.fon: 3 bytes beyond the last glyph left out\n", 1},
         {"TextFileShort", {"text", "shorter.fon"}, "",
          UNICODE_HEAD + "name \"TINY\"\nsize 8 2\ncodetype 1\nblock 0041 0043\n\nglyph 0041 ; A\n#......#\n########\n",
-         unicode_note("shorter.fon") + "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text leaves them out, blank\n", 1},
+         "fontx text: shorter.fon: the file ends 2 glyphs short, from code 0042: the text leaves them out, blank\n", 1},
         {"TextFullDisk", {"text", "tiny.fon"}, "", "",
-         unicode_note("tiny.fon") + "fontx text: standard output: No space left on device\n", 1, true},
+         "fontx text: standard output: No space left on device\n", 1, true},
 
         // fontx make, to standard output.
         {"Make", {"make", "demo.txt", "-"}, "", font("DEMO", 8, 2, {{0x41, 0x42}}, bytes({0x81, 0xFF, 0, 0})), "", 0},

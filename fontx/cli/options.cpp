@@ -48,22 +48,26 @@ E_OPTIONS_READ read_options(int argc, char *argv[], const S_OPTIONS &options, st
         for (std::size_t r = 0; r < options.rows.size() && row == nullptr; r++)
             if (name == options.rows[r].words.name)
                 row = &options.rows[r];
-        if (row == nullptr || (row->flag != nullptr && equals != std::string::npos))
+        bool is_flag = row != nullptr && row->words.value == nullptr;
+        if (row == nullptr || (is_flag && equals != std::string::npos))
             return refuse(why, "unknown option '" + arg + "'");
         if (row->flag != nullptr) {
             *row->flag = true;
             continue;
         }
 
-        // Its value. An empty one is no value: iconv would take "" for the
-        // locale's own encoding, without a word.
+        // Its value, but for a flag of a list, which takes its place in
+        // it typed empty. An empty value is no value: iconv would take ""
+        // for the locale's own encoding, without a word.
         S_VALUE v;
-        if (equals != std::string::npos)
-            v.typed = arg.substr(equals + 1);
-        else if (++i < argc)
-            v.typed = argv[i];
-        if (i == argc || (v.typed.empty() && (row->shape & OPTION_MAY_BE_EMPTY) == 0))
-            return refuse(why, std::string(row->words.name) + " wants " + row->words.wants);
+        if (!is_flag) {
+            if (equals != std::string::npos)
+                v.typed = arg.substr(equals + 1);
+            else if (++i < argc)
+                v.typed = argv[i];
+            if (i == argc || (v.typed.empty() && (row->shape & OPTION_MAY_BE_EMPTY) == 0))
+                return refuse(why, std::string(row->words.name) + " wants " + row->words.wants);
+        }
         v.given = true;
         v.name = row->words.name;
         v.operands_before = static_cast<int>(operands->size());

@@ -37,7 +37,9 @@ enum {
 };
 
 // One row of a verb's table: an option, its help, and where what is
-// given goes. Made by flag_row, value_row and list_row.
+// given goes. Made by flag_row, value_row and list_row; a list_row of
+// words with no value is a flag whose every use takes its place in the
+// list, typed empty, as steps given in order are.
 struct S_OPTION {
     S_OPTION_WORDS words;
     const char *help;              // its text in --help, lines split by \n; nullptr where the next row's text describes it too

@@ -4,6 +4,7 @@
 #include "half_blocks.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -85,6 +86,16 @@ void cell_line(const S_FRAMED &g, int line, int width, int height, int row_size,
 }
 
 } // namespace
+
+int columns_of(const std::string &utf8)
+{
+    wchar_t wc;
+    std::mbstate_t state{};
+    std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
+    if (n != utf8.size())
+        return -1;
+    return wcwidth(wc);
+}
 
 int framed_cell(const std::vector<S_FRAMED> &glyphs, int width, int height, int row_size, bool compact)
 {

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Columns the UTF-8 character takes on a terminal, or -1 where it has no
+// width to trust: for labels, under the locale's LC_CTYPE.
+int columns_of(const std::string &utf8);
+
 struct S_FRAMED {
     std::string label;          // UTF-8, one line
     int label_width;            // its width in terminal columns

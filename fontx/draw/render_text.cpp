@@ -97,6 +97,41 @@ S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::ve
     return p;
 }
 
+S_CANVAS_CUT fit_canvas(S_TEXT_PICTURE *p, long long width, long long height)
+{
+    S_CANVAS_CUT cut;
+    long long top = 0, widest = width;
+    std::size_t kept = 0;
+    for (; kept < p->lines.size() && top + p->lines[kept].height <= height; kept++) {
+        top += p->lines[kept].height;
+        if (p->lines[kept].width > width) {
+            cut.wide++;
+            widest = std::max(widest, p->lines[kept].width);
+        }
+    }
+    for (std::size_t i = kept; i < p->lines.size(); i++) {
+        cut.lines++;
+        cut.glyphs += static_cast<long long>(p->lines[i].end - p->lines[i].first);
+    }
+    p->lines.resize(kept);
+    p->width = widest;
+    p->height = height;
+    return cut;
+}
+
+void crop_width(S_TEXT_PICTURE *p, long long width, std::vector<unsigned char> *dots)
+{
+    std::size_t from = picture_row_size(*p), to = static_cast<std::size_t>((width + 7) / 8);
+    unsigned char last = static_cast<unsigned char>(0xFF << (7 - (width - 1) % 8));
+    for (long long y = 0; y < p->height; y++) {
+        unsigned char *row = dots->data() + y * to;
+        std::memmove(row, dots->data() + y * from, to);
+        row[to - 1] &= last;
+    }
+    dots->resize(to * static_cast<std::size_t>(p->height));
+    p->width = width;
+}
+
 std::size_t picture_row_size(const S_TEXT_PICTURE &p) { return static_cast<std::size_t>((p.width + 7) / 8); }
 
 namespace {
@@ -186,22 +221,57 @@ char *half_block_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> 
     return out;
 }
 
-void text_pixels(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, int scale,
+std::size_t canvas_rows_room(const S_TEXT_PICTURE &p, long long first, long long end)
+{
+    // Each line the dots and a │ (3 bytes) either side.
+    return static_cast<std::size_t>((end - first + 1) / 2) * (half_block_room(static_cast<int>(p.width)) + 7);
+}
+
+char *canvas_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, long long first, long long end,
+                  char *out)
+{
+    static const char SIDE[] = "\u2502";
+    std::size_t row_size = picture_row_size(p);
+    int width = static_cast<int>(p.width);
+    for (long long y = first; y < end; y += 2) {
+        const unsigned char *upper = dots.data() + y * row_size;
+        std::memcpy(out, SIDE, 3);
+        out = half_block_line(upper, y + 1 < p.height ? upper + row_size : nullptr, width, out + 3);
+        std::memcpy(out, SIDE, 3);
+        out[3] = '\n';
+        out += 4;
+    }
+    return out;
+}
+
+std::string canvas_edge(const S_TEXT_PICTURE &p, bool top)
+{
+    std::string line = top ? "\u250C" : "\u2514";
+    line.reserve(3 * static_cast<std::size_t>(p.width) + 7);
+    for (long long x = 0; x < p.width; x++)
+        line += "\u2500";
+    return line + (top ? "\u2510\n" : "\u2518\n");
+}
+
+void text_pixels(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, int scale, int margin,
                  std::vector<unsigned char> *pixels)
 {
     std::size_t row_size = picture_row_size(p);
-    std::size_t across = static_cast<std::size_t>(p.width) * scale;
-    pixels->resize(across * static_cast<std::size_t>(p.height) * scale);
+    std::size_t across = static_cast<std::size_t>(p.width + 2 * margin) * scale;
+    std::size_t side = static_cast<std::size_t>(margin) * scale;
+    pixels->assign(across * static_cast<std::size_t>(p.height + 2 * margin) * scale, 0);
     if (pixels->empty())
         return;
-    unsigned char *out = pixels->data();
+    unsigned char *out = pixels->data() + side * across;
     for (long long y = 0; y < p.height; y++) {
         const unsigned char *row = dots.data() + y * row_size;
         unsigned char *first = out;
+        out += side;
         for (long long x = 0; x < p.width; x++) {
             std::memset(out, row[x / 8] >> (7 - x % 8) & 1, scale);
             out += scale;
         }
+        out += side;
         for (int copy = 1; copy < scale; copy++) {
             std::memcpy(out, first, across);
             out += across;

@@ -39,6 +39,26 @@ struct S_TEXT_PICTURE {
 S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::vector<const S_FONT_VIEW *> &fonts,
                             long long wrap);
 
+// What a canvas of a display's size leaves out of a text laid out at its
+// width: the lines of text below it, and the glyphs on them; and the
+// glyphs of the lines it keeps that cross its right edge, each wider than
+// the canvas and so on a line of its own.
+struct S_CANVAS_CUT {
+    long long lines = 0, glyphs = 0;
+    long long wide = 0;
+};
+
+// Makes the picture, laid out with a wrap of width, a canvas of width x
+// height dots: the lines that fit whole in its height are kept, the others
+// dropped, and the picture is that tall, blank below its text. It is that
+// wide but where a glyph crosses the right edge, for draw_text to draw;
+// crop_width then cuts it to width.
+S_CANVAS_CUT fit_canvas(S_TEXT_PICTURE *p, long long width, long long height);
+
+// Cuts the picture's dots to the first width of each row, width not above
+// the picture's.
+void crop_width(S_TEXT_PICTURE *p, long long width, std::vector<unsigned char> *dots);
+
 // The bytes a row of the picture's dots takes: packed as a glyph row is,
 // the most significant bit of a byte its leftmost dot.
 std::size_t picture_row_size(const S_TEXT_PICTURE &p);
@@ -62,9 +82,18 @@ std::size_t half_block_rows_room(const S_TEXT_PICTURE &p, long long first, long 
 char *half_block_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, long long first,
                       long long end, char *out);
 
+// The same for a canvas: every line of the canvas's full width, blank
+// dots as spaces, between two lines of box drawing (│), the canvas's edge;
+// canvas_edge writes its line above (top) or below, ┌──┐ or └──┘. A
+// canvas of an odd height has its last line half outside.
+std::size_t canvas_rows_room(const S_TEXT_PICTURE &p, long long first, long long end);
+char *canvas_rows(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, long long first, long long end,
+                  char *out);
+std::string canvas_edge(const S_TEXT_PICTURE &p, bool top);
+
 // The picture's pixels for png_of_pixels: each dot scale x scale pixels,
-// 0 where blank and 1 where inked.
-void text_pixels(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, int scale,
+// 0 where blank and 1 where inked, with margin blank dots around it.
+void text_pixels(const S_TEXT_PICTURE &p, const std::vector<unsigned char> &dots, int scale, int margin,
                  std::vector<unsigned char> *pixels);
 
 #endif

@@ -377,7 +377,8 @@ S_ANSWER code_answer(S_EDIT_FONT &f, const std::string &utf8)
     if (utf8.empty() || utf8_length(utf8, 0) != utf8.size())
         return error_answer(400, "char wants one character in UTF-8");
     unsigned long code;
-    if (!set_font_code(f.set, utf8, &code))
+    int nbytes;
+    if (set_font_code(&f.set, utf8, &code, &nbytes) != SET_CODE)
         return error_answer(400, char_label(utf8) + " has no " + (single(f) ? "single-byte" : "two-byte") +
                                      " code in " + f.set.codec.name);
     S_ANSWER a;
@@ -447,7 +448,10 @@ S_ANSWER render_answer(std::vector<S_EDIT_FONT> &fonts, const std::string &text,
         S_TEXT_GLYPH g = {0, -1};
         for (std::size_t i = 0; i < fonts.size(); i++) {
             unsigned long code;
-            long n = set_font_ordinal(fonts[i].set, utf8, &code);
+            int nbytes;
+            if (set_font_code(&fonts[i].set, utf8, &code, &nbytes) != SET_CODE)
+                continue;
+            long n = set_font_ordinal(fonts[i].set, code);
             if (n >= 0 && glyph_in_file(fonts[i].set.view.layout, n)) {
                 g = {static_cast<int>(i), n};
                 break;
@@ -465,7 +469,7 @@ S_ANSWER render_answer(std::vector<S_EDIT_FONT> &fonts, const std::string &text,
         return error_answer(400, "the preview would be too large: give less text or a smaller scale");
     std::vector<unsigned char> dots, pixels;
     draw_text(picture, glyphs, views, &dots);
-    text_pixels(picture, dots, static_cast<int>(scale), &pixels);
+    text_pixels(picture, dots, static_cast<int>(scale), 0, &pixels);
     const unsigned char greys[2] = {255, 0};
     S_ANSWER a;
     std::string err;

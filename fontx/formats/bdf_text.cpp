@@ -78,6 +78,26 @@ struct S_CHAR {
     bool listed;  // in FONTX_CODES: enc is not the point of a character whose own code it is
 };
 
+// Whether a glyph has a dot inside its width.
+bool inked(const unsigned char *glyph, const S_LAYOUT &l)
+{
+    for (int y = 0; y < l.height; y++)
+        for (int x = 0; x < l.width; x++)
+            if (dot_at(glyph, l.row_size, x, y))
+                return true;
+    return false;
+}
+
+// Whether two glyphs have the same dots, their padding bits aside.
+bool same_dots(const unsigned char *a, const unsigned char *b, const S_LAYOUT &l)
+{
+    for (int y = 0; y < l.height; y++)
+        for (int x = 0; x < l.width; x++)
+            if (dot_at(a, l.row_size, x, y) != dot_at(b, l.row_size, x, y))
+                return false;
+    return true;
+}
+
 // Characters converted in one run.
 constexpr std::size_t RUN = 1024;
 
@@ -277,6 +297,7 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
             own_codes(codec, table, chars, i, std::min(chars.size(), i + RUN), line_feed, &own);
         std::vector<bool> held(0x110000, false); // the points given to a code
         unsigned long next = BDF_PRIVATE_FIRST;
+        long mark = -1, marks = 0; // the first glyph not blank of a code with no character, and how many
         for (long at : at_code) {
             if (at < 0)
                 continue;
@@ -294,6 +315,13 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
             next = next_private(next, taken);
             c.enc = static_cast<long>(next++);
             c.listed = true;
+            if (c.cp < 0 && inked(image + layout_glyph_offset(l, c.ordinal), l)) {
+                if (mark < 0)
+                    mark = c.ordinal;
+                else if (!same_dots(image + layout_glyph_offset(l, mark), image + layout_glyph_offset(l, c.ordinal), l))
+                    notes->no_character_filler = false;
+                marks++;
+            }
             if (c.cp < 0 && notes->no_character++ == 0) {
                 notes->first_no_character = c.code;
                 notes->first_no_character_at = static_cast<unsigned long>(c.enc);
@@ -305,6 +333,8 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
             if (c.enc >= static_cast<long>(BDF_PLANE_15) && notes->beyond_bmp++ == 0)
                 notes->first_beyond_bmp = c.code;
         }
+        if (marks == 1)
+            notes->no_character_filler = false;
     }
 
     // The default character: a space, ideographic where there is one, else

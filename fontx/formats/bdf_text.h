@@ -38,6 +38,10 @@ struct S_BDF_NOTES {
     long no_character = 0;            // codes without a character in the encoding,
     unsigned first_no_character = 0;  // written in the Private Use Area, the first
     unsigned long first_no_character_at = 0; // at this point
+    bool no_character_filler = true;  // whether each of those holds filler alone: a
+                                      // blank glyph, or the one mark that all the others
+                                      // not blank share (two at least), as a font draws
+                                      // where it has no character
     long shared = 0;                  // codes whose character another code holds,
     unsigned first_shared = 0;        // written there too
     unsigned long first_shared_at = 0;

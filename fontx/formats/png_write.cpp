@@ -54,15 +54,18 @@ int bit_depth(int ncolours) { return ncolours <= 2 ? 1 : ncolours <= 4 ? 2 : 4; 
 // The part that libpng may leave by longjmp: nothing in it, or in its
 // callers up to the setjmp, has a destructor to skip.
 bool encode(png_structp p, png_infop info, const unsigned char *pixels, long long width, long long height,
-            const unsigned char *greys, int ncolours)
+            const unsigned char *rgb, int ncolours)
 {
     if (setjmp(png_jmpbuf(p)))
         return false;
     png_set_IHDR(p, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bit_depth(ncolours),
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
-    for (int i = 0; i < ncolours; i++)
-        palette[i].red = palette[i].green = palette[i].blue = greys[i];
+    for (int i = 0; i < ncolours; i++) {
+        palette[i].red = rgb[3 * i];
+        palette[i].green = rgb[3 * i + 1];
+        palette[i].blue = rgb[3 * i + 2];
+    }
     png_set_PLTE(p, info, palette, ncolours);
 
     // Row filters only cost time and bytes on a palette image of flat areas
@@ -88,6 +91,15 @@ bool encode(png_structp p, png_infop info, const unsigned char *pixels, long lon
 bool png_of_pixels(const unsigned char *pixels, long long width, long long height, const unsigned char *greys,
                    int ncolours, std::string *png, std::string *err)
 {
+    unsigned char rgb[3 * 16];
+    for (int i = 0; i < ncolours && i < 16; i++)
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = greys[i];
+    return png_of_palette(pixels, width, height, rgb, ncolours, png, err);
+}
+
+bool png_of_palette(const unsigned char *pixels, long long width, long long height, const unsigned char *rgb,
+                    int ncolours, std::string *png, std::string *err)
+{
     if (width < 1 || height < 1 || width > PNG_SIDE_MAX || height > PNG_SIDE_MAX) {
         *err = "a PNG file cannot hold a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels: a side is from 1 to 1,000,000 pixels";
@@ -103,7 +115,7 @@ bool png_of_pixels(const unsigned char *pixels, long long width, long long heigh
         return false;
     }
     png_set_write_fn(p, &sink, on_write, on_flush);
-    bool ok = encode(p, info, pixels, width, height, greys, ncolours);
+    bool ok = encode(p, info, pixels, width, height, rgb, ncolours);
     png_destroy_write_struct(&p, &info);
     if (!ok)
         *err = sink.error;

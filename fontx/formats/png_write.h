@@ -23,4 +23,10 @@ constexpr long long PNG_MAX_PIXELS = 200000000;
 bool png_of_pixels(const unsigned char *pixels, long long width, long long height, const unsigned char *greys,
                    int ncolours, std::string *png, std::string *err);
 
+// The same with a palette of colours: rgb holds red, green and blue, a
+// byte each, for each of the ncolours. A palette of greys gives the bytes
+// that png_of_pixels gives.
+bool png_of_palette(const unsigned char *pixels, long long width, long long height, const unsigned char *rgb,
+                    int ncolours, std::string *png, std::string *err);
+
 #endif

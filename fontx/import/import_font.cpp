@@ -34,11 +34,21 @@ struct S_ENTRY {
     std::string utf8; // the code's character in the target, "" for none
 };
 
+// Where a glyph's dots lie from its origin, for --fit: from the top edge
+// of the highest, up rows above the baseline, down to the bottom edge of
+// the lowest (below 0 under the baseline), and from column left to right,
+// the column after the rightmost.
+struct S_INK {
+    bool any = false; // whether it has a dot at all
+    long up = 0, down = 0, left = 0, right = 0;
+};
+
 // A glyph as the source drew it, at its own size, kept until the cell's
 // width is known.
 struct S_DRAWN {
     bool ok = false;
     S_SOURCE_GLYPH glyph;
+    S_INK ink; // with --fit
 };
 
 // A glyph placed in a cell as wide as a FONTX glyph can be, ROW_MAX bytes
@@ -68,6 +78,8 @@ struct S_RUN {
     std::vector<S_DRAWN> drawn; // each glyph once
     std::vector<int> slot;      // a glyph's place in drawn, -1 for none
     long widest = 0;            // the widest advance drawn
+    S_INK ink;                  // with --fit, the dots of all the glyphs drawn,
+    long ink_widest = 0;        // and the widest of them from left to right
 };
 
 // Ends the import with status and line, its last message, a usage error
@@ -94,6 +106,20 @@ std::string code_name(unsigned code, bool single, const std::string &utf8)
 {
     std::string c = "code " + code_text(single, code);
     return utf8.empty() ? c : char_label(utf8) + ", " + c;
+}
+
+// The first few of count codes that a line is about, named; "and 3 more"
+// for the rest.
+constexpr std::size_t NAMED_MAX = 5;
+
+std::string named_few(const std::vector<const S_ENTRY *> &first, unsigned long count, bool single)
+{
+    std::string out;
+    for (const S_ENTRY *x : first)
+        out += (out.empty() ? "" : "; ") + code_name(x->code, single, x->utf8);
+    if (count > first.size())
+        out += "; and " + std::to_string(count - first.size()) + " more";
+    return out;
 }
 
 /* ---- the source ---- */
@@ -133,7 +159,7 @@ bool scalable_rows(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
     run->height = o.size;
     long above = run->source.ascender, below = run->source.descender;
     if (above - below <= 0) {
-        if (o.ascent < 0)
+        if (o.ascent < 0 && !o.fit)
             return refuse(r, 1, src + ": the font gives no ascender and descender to place its baseline by: "
                                       "--ascent A places it A rows from the top");
         run->ascent = 0;
@@ -183,6 +209,11 @@ bool cell_rows(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
     const std::string &src = o.source;
     if (!(run->source.scalable ? scalable_rows(o, run, r) : strike_rows(o, run, r)))
         return false;
+    // --fit takes the rows from the dots, once they are drawn.
+    if (o.fit) {
+        run->height = run->ascent = 0;
+        return true;
+    }
     if (o.height > 0)
         run->height = o.height;
     int height = run->height;
@@ -481,8 +512,9 @@ bool say_unheld(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 /* ---- the glyphs ---- */
 
 // A glyph's dots placed in a cell of height rows with its baseline ascent
-// rows from the top.
-void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_PLACED *d)
+// rows from the top, its origin shift columns right of the cell's left
+// edge.
+void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, long shift, S_PLACED *d)
 {
     d->rows.assign(static_cast<std::size_t>(ROW_MAX) * height, 0);
     d->lost = false;
@@ -503,7 +535,7 @@ void place_glyph(const S_SOURCE_GLYPH &g, int height, int ascent, S_PLACED *d)
         // them fall inside the cell; dot by dot where some may not.
         for (unsigned i = 0; i < g.row_bytes; i++) {
             unsigned v = row[i];
-            long cx = g.left + 8 * static_cast<long>(i);
+            long cx = shift + g.left + 8 * static_cast<long>(i);
             if (v == 0)
                 continue;
             if (cy >= 0 && cy < height && cx >= 0 && cx + 8 <= DOTS_MAX) {
@@ -538,13 +570,57 @@ bool refuse_too_large(const S_IMPORT_OPTIONS &o, S_IMPORT *r)
                             " MiB that fontx reads: import a part with --chars or --codes, or a smaller --size");
 }
 
+// Where the dots of a glyph drawn lie.
+void ink_of(const S_SOURCE_GLYPH &g, S_INK *ink)
+{
+    *ink = S_INK();
+    for (unsigned y = 0; y < g.rows; y++) {
+        const unsigned char *row = &g.bits[static_cast<std::size_t>(g.row_bytes) * y];
+        for (unsigned i = 0; i < g.row_bytes; i++) {
+            unsigned v = row[i];
+            if (v == 0)
+                continue;
+            int first = 0, last = 7;
+            while ((v & 0x80 >> first) == 0)
+                first++;
+            while ((v & 0x80 >> last) == 0)
+                last--;
+            long left = g.left + 8 * static_cast<long>(i) + first, right = g.left + 8 * static_cast<long>(i) + last + 1;
+            long up = g.top - static_cast<long>(y);
+            if (!ink->any)
+                *ink = {true, up, up - 1, left, right};
+            ink->down = up - 1; // rows go down
+            ink->left = std::min(ink->left, left);
+            ink->right = std::max(ink->right, right);
+        }
+    }
+}
+
+// The dots of one more glyph, in the run's: whether the cell they make
+// grew.
+bool add_ink(const S_INK &ink, S_RUN *run)
+{
+    if (!ink.any)
+        return false;
+    S_INK &all = run->ink;
+    long height = all.up - all.down, widest = run->ink_widest;
+    if (!all.any)
+        all = ink;
+    all.up = std::max(all.up, ink.up);
+    all.down = std::min(all.down, ink.down);
+    run->ink_widest = std::max(run->ink_widest, ink.right - ink.left);
+    return all.up - all.down > height || run->ink_widest > widest;
+}
+
 // Each glyph drawn once, however many codes share it. The file's size is
-// known to be too large before anything is drawn where --width gives the
-// cell, else once its glyphs at the widest advance so far would be: said
-// then, before more memory goes to drawing.
+// known to be too large before anything is drawn where --width and the
+// rows give the cell, else once its glyphs in the cell of those drawn so
+// far would be: said then, before more memory goes to drawing. With --fit
+// the cell is as high as their dots, and as wide as the widest advance or
+// the widest glyph, whichever is wider.
 bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
-    if (o.width > 0 && too_large(*run, o.width))
+    if (!o.fit && o.width > 0 && too_large(*run, o.width))
         return refuse_too_large(o, r);
     run->slot.assign(static_cast<std::size_t>(run->source.glyph_count), -1);
     for (const S_ENTRY &x : run->entries) {
@@ -556,11 +632,18 @@ bool draw_entries(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
         run->drawn.emplace_back();
         S_DRAWN &d = run->drawn.back();
         d.ok = source_draw(&run->source, x.glyph, &d.glyph);
-        if (d.glyph.advance > run->widest) {
-            run->widest = d.glyph.advance;
-            if (o.width == 0 && too_large(*run, run->widest))
-                return refuse_too_large(o, r);
+        bool grown = d.glyph.advance > run->widest && o.width == 0;
+        run->widest = std::max(run->widest, d.glyph.advance);
+        if (o.fit && d.ok) {
+            ink_of(d.glyph, &d.ink);
+            if (add_ink(d.ink, run)) {
+                run->height = static_cast<int>(std::min(run->ink.up - run->ink.down, 1000L));
+                grown = true;
+            }
         }
+        long width = o.width > 0 ? o.width : o.fit ? std::max(run->widest, run->ink_widest) : run->widest;
+        if (grown && too_large(*run, width))
+            return refuse_too_large(o, r);
     }
     return true;
 }
@@ -581,20 +664,45 @@ bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
                             run.drawn[run.slot[first->glyph]].glyph.error);
 }
 
-// The cell's width: the widest advance, or --width.
+// With --fit, the cell's rows from the top edge of the highest dot to the
+// bottom edge of the lowest, over all the glyphs; the baseline where that
+// puts it, which may be outside the cell where no glyph has dots on both
+// sides of it.
+bool fit_rows(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
+{
+    const std::string &src = o.source;
+    if (!o.fit)
+        return true;
+    if (!run->ink.any)
+        return refuse(r, 1, src + ": --fit: the glyphs imported have no dots to fit the cell to; without --fit "
+                                  "the font's own cell holds them");
+    long height = run->ink.up - run->ink.down;
+    if (height > DOTS_MAX)
+        return refuse(r, 1, src + ": --fit: the dots of its glyphs span " + std::to_string(height) +
+                                " rows, more than the " + std::to_string(DOTS_MAX) +
+                                " of a FONTX glyph: a smaller --size, or fewer glyphs with --chars or --codes, "
+                                "makes them fit");
+    run->height = static_cast<int>(height);
+    run->ascent = static_cast<int>(run->ink.up);
+    return true;
+}
+
+// The cell's width: the widest advance, or --width; with --fit, the widest
+// glyph's dots where they are wider still.
 bool cell_width(const S_IMPORT_OPTIONS &o, S_RUN *run, S_IMPORT *r)
 {
     const std::string &src = o.source;
     run->width = o.width;
     if (run->width > 0)
         return true;
-    if (run->widest == 0)
+    long widest = o.fit ? std::max(run->widest, run->ink_widest) : run->widest;
+    if (widest == 0)
         return refuse(r, 1, src + ": its glyphs advance by no dots: --width W gives the cell its width");
-    if (run->widest > DOTS_MAX)
-        return refuse(r, 1, src + ": a cell of " + std::to_string(run->widest) + " x " + std::to_string(run->height) +
+    if (widest > DOTS_MAX)
+        return refuse(r, 1, src + ": a cell of " + std::to_string(widest) + " x " + std::to_string(run->height) +
                                 " dots, wider than the " + std::to_string(DOTS_MAX) +
                                 " of a FONTX glyph: --width W cuts it, or a smaller --size makes it fit");
-    run->width = static_cast<int>(run->widest);
+    run->width = static_cast<int>(widest);
     return true;
 }
 
@@ -623,8 +731,44 @@ std::string name_of_family(const std::string &family)
     return name;
 }
 
+// With --fit, how far a glyph moves sideways so that its dots stay in the
+// cell: one whose dots lie left of its origin or past the cell's width
+// moves in just so far; one wider than the cell (of a --width given)
+// starts at the cell's left edge.
+long fit_shift(const S_INK &ink, int width)
+{
+    if (!ink.any)
+        return 0;
+    if (ink.left < 0 || ink.right - ink.left > width)
+        return -ink.left;
+    return ink.right > width ? width - ink.right : 0;
+}
+
+// The cell that --fit chose, as said of the font written.
+std::string fit_cell(const S_IMPORT_OPTIONS &o, const S_RUN &run)
+{
+    std::string line = "--fit: a cell of " + std::to_string(run.width) + " x " + std::to_string(run.height) +
+                       " dots, the baseline ";
+    if (run.ascent < 0)
+        line += counted(-run.ascent, "row", "rows") + " above the cell";
+    else if (run.ascent > run.height)
+        line += counted(run.ascent - run.height, "row", "rows") + " below the cell";
+    else
+        line += counted(run.ascent, "row", "rows") + " from the top";
+    if (o.width > 0 || run.width <= run.widest)
+        return line;
+    for (const S_ENTRY &x : run.entries) {
+        const S_INK &ink = run.drawn[run.slot[x.glyph]].ink;
+        if (ink.right - ink.left == run.width)
+            return line + "; " + counted(run.width - run.widest, "dot", "dots") +
+                   " wider than the widest advance, for " + code_name(x.code, run.single, x.utf8);
+    }
+    return line;
+}
+
 // The font, its glyphs cut to the cell; one line for the glyphs that lost
-// dots, which leaves the status as it is.
+// dots, and with --fit one for those moved sideways, which leave the
+// status as it is.
 void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
 {
     bool single = run.single;
@@ -648,22 +792,37 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     r->space_added = !single && r->unicode && !run.entries.empty() && run.entries.front().code >= 0x8140;
     if (r->space_added)
         builder_add(&font, 0x20, glyph.data());
-    long lost = 0;
-    const S_ENTRY *first_lost = nullptr;
+    unsigned long lost = 0, moved = 0;
+    std::vector<const S_ENTRY *> first_lost, first_moved;
     for (const S_ENTRY &x : run.entries) {
-        place_glyph(run.drawn[run.slot[x.glyph]].glyph, run.height, run.ascent, &placed);
-        bool cut = cut_glyph(placed, run.width, run.height, glyph.data());
-        if ((placed.lost || cut) && lost++ == 0)
-            first_lost = &x;
+        const S_DRAWN &d = run.drawn[run.slot[x.glyph]];
+        long shift = o.fit ? fit_shift(d.ink, run.width) : 0;
+        place_glyph(d.glyph, run.height, run.ascent, shift, &placed);
+        bool cut = cut_glyph(placed, run.width, run.height, glyph.data()) || placed.lost;
+        if (cut && lost++ < NAMED_MAX)
+            first_lost.push_back(&x);
+        if (!cut && shift != 0 && moved++ < NAMED_MAX)
+            first_moved.push_back(&x);
         if (single)
             std::memcpy(&font.glyphs[x.code * glyph_bytes], glyph.data(), glyph_bytes);
         else
             builder_add(&font, x.code, glyph.data());
     }
+    if (moved > 0)
+        r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") + " moved sideways to keep " +
+                              (moved == 1 ? "its" : "their") + " dots in the cell: " +
+                              named_few(first_moved, moved, single));
+    // With --fit only a --width given can cut dots.
     if (lost > 0)
         r->messages.push_back(o.source + ": " + counted(lost, "glyph loses", "glyphs lose") + " dots outside the " +
-                              std::to_string(run.width) + " x " + std::to_string(run.height) + " cell; the first: " +
-                              code_name(first_lost->code, single, first_lost->utf8));
+                              std::to_string(run.width) + " x " + std::to_string(run.height) +
+                              " cell: " + named_few(first_lost, lost, single) + "; " +
+                              (o.fit ? "--width " + std::to_string(o.width) + " is narrower than " +
+                                           (lost == 1 ? "its dots" : "their dots")
+                                     : "--fit makes a cell that holds every dot, or --height, --ascent and --width "
+                                       "set the cell"));
+    if (o.fit)
+        r->fit_cell = fit_cell(o, run);
     r->made = true;
 }
 
@@ -688,7 +847,7 @@ void import_font(const unsigned char *bytes, std::size_t size, const S_IMPORT_OP
     if (!say_unheld(o, run, r))
         return;
     // The glyphs drawn, and the cell's width.
-    if (!draw_entries(o, &run, r) || !all_drawn(o, run, r) || !cell_width(o, &run, r))
+    if (!draw_entries(o, &run, r) || !all_drawn(o, run, r) || !fit_rows(o, &run, r) || !cell_width(o, &run, r))
         return;
     fill_font(o, run, r);
 }

@@ -37,6 +37,9 @@ struct S_IMPORT_OPTIONS {
     unsigned first = 0, last = 0xFFFF;
     int width = 0, height = 0;     // --width W, --height H; 0 where not given
     int ascent = -1;               // --ascent A; -1 where not given
+    bool fit = false;              // --fit: the cell's rows, and its width where
+                                   // --width is not given, from the glyphs' dots;
+                                   // height and ascent are then not given
     std::string name;              // --name NAME; "" for the family's
 };
 
@@ -51,6 +54,7 @@ struct S_IMPORT {
                                         // chose, reads its bytes otherwise than CP932
     bool space_added = false;           // code 0x0020 added, blank, so that Unicode codes
                                         // all 0x8140 or above still read as Unicode
+    std::string fit_cell;               // with --fit, the cell chosen, to be said of OUT
     S_FONT_BUILDER font;
 };
 

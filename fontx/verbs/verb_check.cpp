@@ -22,6 +22,10 @@ static int check_one(const std::string &path, bool verbose, std::string *out)
     }
     if (verbose)
         *out += path + ": " + font_summary(font) + "\n";
+    // The reading of the codes, which the other verbs say only where it is
+    // in doubt.
+    if (verbose && font.unicode_coded)
+        *out += path + ": note: " + unicode_notice(font) + "\n";
     int status = 0;
     for (const S_FINDING &f : font_findings(font)) {
         bool note = f.kind == FINDING_NOTE || f.kind == FINDING_NOTE_BEYOND;

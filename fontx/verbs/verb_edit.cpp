@@ -44,10 +44,9 @@ int open_fonts(const S_EDIT_ARGS &a, std::vector<S_EDIT_FONT> *fonts)
         const std::string &path = a.operands[i];
         const S_VALUE &encoding = encoding_for(a.encodings, static_cast<int>(i));
         S_SET_FONT set;
-        int status = open_codec_and_font(path, encoding, &set.codec, &set.view);
+        int status = open_set_font(path, encoding, &set);
         if (status != 0)
             return status;
-        set.by_code_point = set.view.unicode_coded && !encoding.given;
         std::string why = undrawable(set.view);
         fonts->emplace_back();
         if (!why.empty() || !take_font(path, &set, &fonts->back(), &why))

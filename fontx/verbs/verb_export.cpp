@@ -105,7 +105,9 @@ int write_bdf(const S_EXPORT_ARGS &a, S_OUT_FILE *file)
     font_to_bdf(f, &codec, ascent, out_sink, file, &notes);
     std::string in = " in " + codec.name, where = ", written in the Private Use Area (see fontx(1)): the first, code ";
     auto at = [](unsigned long point) { return " at U+" + hex_digits(point, 4, true); };
-    if (notes.no_character > 0)
+    // Codes of no character that hold filler alone, blank or one mark, as
+    // a single-byte CP932 font's lead bytes do, are no news.
+    if (notes.no_character > 0 && !notes.no_character_filler)
         say(font, "warning: " + counted(notes.no_character, "code has", "codes have") + " no character" + in + where +
                       code_text(l, notes.first_no_character) + at(notes.first_no_character_at));
     if (notes.shared > 0)

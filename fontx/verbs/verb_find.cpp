@@ -10,6 +10,7 @@
 #include "items.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,20 @@ struct S_FIND_ARGS {
     S_VALUE encoding;                  // --encoding NAME
     std::vector<std::string> operands; // FONT, then the items
 };
+
+// Whether glyphpeek, reading the file as it does (every file double-byte,
+// the block count as written), draws at ordinal n other dots than those of
+// glyph n, or none. Its first 1 MiB is said of each ordinal by itself.
+bool misread_by_glyphpeek(const S_FONT_VIEW &f, const S_LAYOUT &glyphpeek, long n)
+{
+    const S_LAYOUT &l = f.layout;
+    if (!l.single_byte && !l.count_repaired)
+        return false;
+    if (!glyph_in_file(glyphpeek, n))
+        return true;
+    return std::memcmp(f.image() + layout_glyph_offset(l, n), f.image() + layout_glyph_offset(glyphpeek, n),
+                       l.glyph_bytes) != 0;
+}
 
 } // namespace
 
@@ -37,14 +52,11 @@ int verb_find(int argc, char *argv[])
     if (!find_items(&codec, a.operands, &items, &status))
         return status;
 
-    // Where glyphpeek will not show the glyphs as they are, say so once.
-    for (const S_FINDING &finding : font_findings(f))
-        if (finding.kind == FINDING_NOTE)
-            say(f.path, "warning: " + finding.message);
-
     // One ordinal a line; each item that has none gets a line on standard error.
     std::vector<long> index;
     index_for(f, items.size(), &index);
+    S_LAYOUT glyphpeek = take_layout(f.image(), f.bytes.size, READ_AS_GLYPHPEEK);
+    bool misread = false;
     std::string out;
     for (const S_ITEM &item : items) {
         long n = glyph_of_item(f, index, item);
@@ -52,6 +64,7 @@ int verb_find(int argc, char *argv[])
             status = 1;
             continue;
         }
+        misread = misread || misread_by_glyphpeek(f, glyphpeek, n);
         std::string name = item_name(f, item);
         if (name.back() != ',')
             name += ',';
@@ -60,5 +73,11 @@ int verb_find(int argc, char *argv[])
                             ", lies beyond the first 1 MiB, which is all glyphpeek reads");
         out += std::to_string(n) + "\n";
     }
+
+    // Where glyphpeek would draw other glyphs at these ordinals, say why, once.
+    if (misread)
+        for (const S_FINDING &finding : font_findings(f))
+            if (finding.kind == FINDING_NOTE)
+                say(f.path, "warning: " + finding.message);
     return write_and_finish(out, status);
 }

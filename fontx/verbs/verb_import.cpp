@@ -31,6 +31,7 @@ struct S_IMPORT_ARGS {
     S_VALUE codes;                     // --codes FIRST-LAST
     std::vector<S_VALUE> charsets;     // --charset NAME, each time given
     S_VALUE width, height, ascent;     // --width W, --height H, --ascent A
+    bool fit = false;                  // --fit
     S_VALUE name_field;                // --name NAME
     std::vector<std::string> operands; // SOURCE OUT
 };
@@ -78,6 +79,12 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
                    "the cell's width and height, and its baseline's row\n"
                    "from the top, in dots, instead of the font's",
                    &a.ascent, OPTION_UNLISTED),
+         flag_row("--fit",
+                  "the cell's height and baseline from the glyphs' dots,\n"
+                  "from the top of the highest to the bottom of the\n"
+                  "lowest, wider too where a glyph's dots are: no dot\n"
+                  "is lost (not with --height and --ascent)",
+                  &a.fit, OPTION_UNLISTED),
          value_row(NAME_FIELD_OPTION, "the name field (default: the family name)", &a.name_field, OPTION_UNLISTED)},
         "SOURCE OUT", 2, 2, HELP, "See fontx(1).\n"};
     int status = parse_verb_args(argc, argv, options, &a.operands);
@@ -89,6 +96,11 @@ int parse_args(int argc, char *argv[], S_IMPORT_OPTIONS *o, std::string *chars_f
         (status = parse_codes_option(a.codes, &o->first, &o->last)) >= 0)
         return status;
     o->codes_given = a.codes.given;
+    for (const S_VALUE *v : {&a.height, &a.ascent})
+        if (a.fit && v->given)
+            return usage_error(std::string("--fit and ") + v->name +
+                               " cannot both be given: --fit chooses the cell's rows");
+    o->fit = a.fit;
     if (a.name_field.given) {
         const std::string &name = a.name_field.typed;
         if (name.size() > NAME_LEN)
@@ -188,6 +200,8 @@ int verb_import(int argc, char *argv[])
         say(out_name, err);
         return 1;
     }
+    if (!r.fit_cell.empty())
+        say(out_name, r.fit_cell);
     std::string cost = plan_cost(plan, builder_glyph_bytes(r.font));
     if (!cost.empty())
         say(out_name, cost);

@@ -1,8 +1,10 @@
-// fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS] [-o OUT.png]
-// [--scale N] FONT...: a text drawn as a display draws it from a set of
-// fonts, such as a single-byte font for ASCII and half-width kana and a
-// double-byte one for the rest: each character from the first font that
-// has it. On the terminal in half blocks, or as a PNG file.
+// fontx render [--encoding NAME] [--text TEXT] [--wrap DOTS | --canvas WxH]
+// [-o OUT.png] [--scale N] [--margin N] [--fg RRGGBB] [--bg RRGGBB] FONT...:
+// a text drawn as a display draws it from a set of fonts, such as a
+// single-byte font for ASCII and half-width kana and a double-byte one for
+// the rest: each character from the first font that has it. On the
+// terminal in half blocks, or as a PNG file; --canvas draws it on a
+// display of that size.
 #include "verbs.h"
 
 #include "codes.h"
@@ -34,20 +36,64 @@ const char *const HELP =
     "and two rows of dots a line, or as a PNG file.\n";
 const char *const HELP_END =
     "A character in no font is drawn as an empty box of the first font's cell.\n"
+    "On a canvas, the lines of text below it are cut and said, with status 1;\n"
+    "on the terminal it stands in a frame, blank dots and all.\n"
     "See fontx(1).\n";
 
 struct S_RENDER_ARGS {
     std::vector<S_VALUE> encodings;    // --encoding NAME, each for the fonts after it
     S_VALUE text;                      // --text TEXT, which may be empty
     S_VALUE wrap;                      // --wrap DOTS
+    S_VALUE canvas;                    // --canvas WxH
     S_VALUE png;                       // -o OUT.png
     S_VALUE scale;                     // --scale N
+    S_VALUE margin;                    // --margin N
+    S_VALUE fg, bg;                    // --fg RRGGBB, --bg RRGGBB
     std::vector<std::string> operands; // FONT...
     std::string out;                   // -o's OUT.png
 };
 
 constexpr int DEFAULT_SCALE = 4;
 constexpr long WRAP_MAX = 1000000;
+constexpr long MARGIN_MAX = 10000;
+
+// A display's size in dots: W and H, each from 1 to WRAP_MAX.
+struct S_CANVAS {
+    long width = 0, height = 0;
+};
+
+// --canvas WxH, where given, into *c. Returns -1 to go on, else the
+// status of the usage error it has said.
+int parse_canvas_option(const S_VALUE &v, S_CANVAS *c)
+{
+    if (!v.given)
+        return -1;
+    std::size_t x = v.typed.find('x');
+    if (x == std::string::npos || !parse_whole(v.typed.substr(0, x), 1, WRAP_MAX, &c->width) ||
+        !parse_whole(v.typed.substr(x + 1), 1, WRAP_MAX, &c->height))
+        return usage_error("--canvas wants WxH, the display's width and height in dots, each from 1 to " +
+                           std::to_string(WRAP_MAX) + " (320x240), not '" + v.typed + "'");
+    return -1;
+}
+
+// A colour of --fg or --bg, where given, into rgb: RRGGBB, six hexadecimal
+// digits, # before them or not. Returns -1 to go on, else the status of
+// the usage error it has said.
+int parse_colour_option(const S_VALUE &v, unsigned char *rgb)
+{
+    if (!v.given)
+        return -1;
+    std::string digits = v.typed.compare(0, 1, "#") == 0 ? v.typed.substr(1) : v.typed;
+    bool hex = digits.size() == 6;
+    for (std::size_t i = 0; hex && i < 6; i++)
+        hex = hex_value(digits[i]) >= 0;
+    if (!hex)
+        return usage_error(std::string(v.name) + " wants a colour as RRGGBB, six hexadecimal digits (FFB000), not '" +
+                           v.typed + "'");
+    for (int i = 0; i < 3; i++)
+        rgb[i] = static_cast<unsigned char>(hex_value(digits[2 * i]) << 4 | hex_value(digits[2 * i + 1]));
+    return -1;
+}
 
 // Why control characters and their like are not drawn, by name.
 std::string faceless_kind(const std::string &utf8)
@@ -62,7 +108,7 @@ std::string faceless_kind(const std::string &utf8)
 }
 
 // The glyph of the one character utf8 in the first font that has it (see
-// set_font_ordinal), or an empty box of the first font's cell, each failure
+// set_font_code), or an empty box of the first font's cell, each failure
 // said on standard error.
 S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, int *status)
 {
@@ -70,7 +116,10 @@ S_TEXT_GLYPH look_up(std::vector<S_SET_FONT> &fonts, const std::string &utf8, in
         S_SET_FONT &f = fonts[i];
         const S_LAYOUT &l = f.view.layout;
         unsigned long code;
-        long n = set_font_ordinal(f, utf8, &code);
+        int nbytes;
+        if (set_font_code(&f, utf8, &code, &nbytes) != SET_CODE)
+            continue;
+        long n = set_font_ordinal(f, code);
         if (n < 0)
             continue;
         if (!glyph_in_file(l, n)) {
@@ -150,12 +199,11 @@ int open_fonts(const S_RENDER_ARGS &a, std::vector<S_SET_FONT> *fonts)
         const S_VALUE &encoding = encoding_for(a.encodings, static_cast<int>(i));
         fonts->emplace_back();
         S_SET_FONT &f = fonts->back();
-        int status = open_codec_and_font(path, encoding, &f.codec, &f.view);
+        int status = open_set_font(path, encoding, &f);
         if (status != 0) {
             fonts->pop_back();
             return status;
         }
-        f.by_code_point = f.view.unicode_coded && !encoding.given;
         std::string why = undrawable(f.view);
         if (!why.empty())
             return fail(path, why);
@@ -164,6 +212,25 @@ int open_fonts(const S_RENDER_ARGS &a, std::vector<S_SET_FONT> *fonts)
 }
 
 std::string size_text(long long width, long long height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The canvas on the terminal, in its frame, written out some hundred
+// kilobytes at a time; where it is wider than the window, says so.
+int draw_canvas(const S_TEXT_PICTURE &picture, const std::vector<unsigned char> &dots, int status)
+{
+    int columns = terminal_columns(0);
+    if (columns > 0 && picture.width + 2 > columns)
+        say("the canvas and its frame take " + std::to_string(picture.width + 2) + " columns, more than the window's " +
+            std::to_string(columns) + ": its lines wrap there; -o OUT.png draws it whole");
+    std::string edge = canvas_edge(picture, true);
+    std::fwrite(edge.data(), 1, edge.size(), stdout);
+    long long rows = 2 * std::max<long long>(1, (1 << 17) / (3 * picture.width + 7));
+    std::unique_ptr<char[]> out(new char[canvas_rows_room(picture, 0, rows)]);
+    for (long long first = 0; first < picture.height; first += rows) {
+        char *end = canvas_rows(picture, dots, first, std::min(picture.height, first + rows), out.get());
+        std::fwrite(out.get(), 1, static_cast<std::size_t>(end - out.get()), stdout);
+    }
+    return write_and_finish(canvas_edge(picture, false), status);
+}
 
 } // namespace
 
@@ -183,9 +250,17 @@ int verb_render(int argc, char *argv[])
                    "break each line before the glyph that would cross DOTS dots\n"
                    "(on a terminal, the window's width unless given)",
                    &a.wrap),
+         value_row({"--canvas", "WxH", "a size"},
+                   "draw on a display of W x H dots: lines wrap at W, and those\n"
+                   "below H are cut (not with --wrap)",
+                   &a.canvas),
          value_row({"-o", "OUT.png", "a file name"},
                    "write a PNG file instead, through a temporary file; - is\nstandard output", &a.png),
-         value_row(SCALE_OPTION, "pixels a dot of the PNG each way (1 to 100; 4 by default)", &a.scale)},
+         value_row(SCALE_OPTION, "pixels a dot of the PNG each way (1 to 100; 4 by default)", &a.scale),
+         value_row({"--margin", "N", "a number of dots"}, "N blank dots around the PNG's picture (0 by default)",
+                   &a.margin),
+         value_row({"--fg", "RRGGBB", "a colour"}, "the colour of the PNG's dots, in hexadecimal (000000)", &a.fg),
+         value_row({"--bg", "RRGGBB", "a colour"}, "the colour of the rest of the PNG (FFFFFF)", &a.bg)},
         "FONT...", 1, INT_MAX, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
@@ -204,6 +279,23 @@ int verb_render(int argc, char *argv[])
         return status;
     if (!to_png && a.scale.given)
         return usage_error("--scale is the size of a dot of a PNG file: it goes with -o OUT.png");
+    S_CANVAS canvas;
+    if ((status = parse_canvas_option(a.canvas, &canvas)) >= 0)
+        return status;
+    if (a.canvas.given && a.wrap.given)
+        return usage_error("--canvas wraps the text at its width: give --canvas or --wrap, not both");
+    long margin = 0;
+    if ((status = parse_whole_option(a.margin, 0, MARGIN_MAX,
+                                     "a whole number of dots from 0 to " + std::to_string(MARGIN_MAX), &margin)) >= 0)
+        return status;
+    // Paper, then ink: the indexes of text_pixels.
+    unsigned char colours[6] = {255, 255, 255, 0, 0, 0};
+    if ((status = parse_colour_option(a.fg, colours + 3)) >= 0 || (status = parse_colour_option(a.bg, colours)) >= 0)
+        return status;
+    for (const S_VALUE *v : {&a.margin, &a.fg, &a.bg})
+        if (!to_png && v->given)
+            return usage_error(std::string(v->name) + (v == &a.margin ? " is blank dots around" : " is a colour of") +
+                               " a PNG file's picture: it goes with -o OUT.png");
     int from_stdin = text_given ? 0 : 1;
     for (const std::string &path : a.operands)
         from_stdin += path == "-";
@@ -245,41 +337,68 @@ int verb_render(int argc, char *argv[])
     std::vector<const S_FONT_VIEW *> views;
     for (const S_SET_FONT &f : fonts)
         views.push_back(&f.view);
-    if (wrap == 0 && !to_png && isatty(1))
+    if (a.canvas.given)
+        wrap = canvas.width;
+    else if (wrap == 0 && !to_png && isatty(1))
         wrap = terminal_columns(0);
     S_TEXT_PICTURE picture = lay_out_text(glyphs, views, wrap);
-    long long width = picture.width * (to_png ? scale : 1), height = picture.height * (to_png ? scale : 1);
+    S_CANVAS_CUT cut;
+    if (a.canvas.given)
+        cut = fit_canvas(&picture, canvas.width, canvas.height);
+    long long shown = a.canvas.given ? canvas.width : picture.width;
+    long long width = (shown + 2 * margin) * (to_png ? scale : 1);
+    long long height = (picture.height + 2 * margin) * (to_png ? scale : 1);
     // Dots first: pixels could pass what a long long holds.
-    long long dots_area = picture.width * picture.height;
-    if (to_png && (width == 0 || height == 0)) {
+    long long dots_area = (picture.width + 2 * margin) * (picture.height + 2 * margin);
+    if (to_png && (picture.width == 0 || picture.height == 0)) {
         say("the text holds nothing to draw: no picture written");
         return 1;
     }
+    std::string smaller = a.canvas.given ? "a smaller --canvas" : "less text";
     if (dots_area > PNG_MAX_PIXELS || width * height > PNG_MAX_PIXELS) {
         say(std::string(to_png ? "the picture would be " : "the drawing would be ") + size_text(width, height) +
             (to_png ? " pixels" : " dots") + ", more than " + std::to_string(PNG_MAX_PIXELS / 1000000) +
-            " million; " + (to_png && scale > 1 ? "try --scale 1, or less text" : "give less text"));
+            " million; " + (to_png && scale > 1 ? "try --scale 1, or " + smaller : "give " + smaller));
         return 1;
     }
     if (to_png && (width > PNG_SIDE_MAX || height > PNG_SIDE_MAX)) {
         say("the picture would be " + size_text(width, height) + " pixels, more than " +
             std::to_string(PNG_SIDE_MAX) + " a side, which PNG readers refuse; " +
-            (width > PNG_SIDE_MAX ? "try --wrap DOTS" : "give less text"));
+            (a.canvas.given ? (scale > 1 ? "try a smaller --scale" : "give a smaller --canvas or --margin")
+             : width > PNG_SIDE_MAX ? "try --wrap DOTS"
+                                    : "give less text"));
         return 1;
     }
     std::vector<unsigned char> dots;
     draw_text(picture, glyphs, views, &dots);
+    if (a.canvas.given) {
+        if (picture.width > canvas.width)
+            crop_width(&picture, canvas.width, &dots);
+        if (cut.lines > 0) {
+            say(counted(static_cast<unsigned long long>(cut.lines), "line") + " of text, " +
+                counted(static_cast<unsigned long long>(cut.glyphs), "character") + ", below the canvas's " +
+                std::to_string(canvas.height) + " dots of height: cut");
+            status = 1;
+        }
+        if (cut.wide > 0) {
+            say(counted(static_cast<unsigned long long>(cut.wide), "character") + " wider than the canvas's " +
+                std::to_string(canvas.width) + " dots: cut at its right edge");
+            status = 1;
+        }
+    }
 
     // The PNG file, written whole or not at all.
     if (to_png) {
         std::vector<unsigned char> pixels;
-        text_pixels(picture, dots, scale, &pixels);
-        const unsigned char greys[2] = {255, 0};
+        text_pixels(picture, dots, scale, static_cast<int>(margin), &pixels);
         std::string png, err;
-        if (!png_of_pixels(pixels.data(), width, height, greys, 2, &png, &err) || !write_replacing(a.out, png, &err))
+        if (!png_of_palette(pixels.data(), width, height, colours, 2, &png, &err) ||
+            !write_replacing(a.out, png, &err))
             return fail(a.out == "-" ? "standard output" : a.out, err);
         return status;
     }
+    if (a.canvas.given)
+        return draw_canvas(picture, dots, status);
 
     // The drawing, written out some hundred kilobytes at a time from a
     // buffer that no line's drawing has to fill first.

@@ -16,18 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
-
-// Columns the UTF-8 character takes, or -1 where it has no width to trust.
-static int columns_of(const std::string &utf8)
-{
-    wchar_t wc;
-    std::mbstate_t state{};
-    std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
-    if (n != utf8.size())
-        return -1;
-    return wcwidth(wc);
-}
 
 namespace {
 
@@ -99,6 +87,15 @@ int verb_show(int argc, char *argv[])
     // The drawing, in a buffer written out every few rows of glyphs.
     int width = l.width, height = l.height;
     int cell = framed_cell(glyphs, width, height, l.row_size, a.compact);
+    // On a window too narrow for a glyph's frame, whose lines would wrap
+    // into each other, the compact drawing, which is half as wide.
+    int window = terminal_columns(0);
+    if (!a.compact && window > 0 && cell > window) {
+        say("a glyph's frame takes " + std::to_string(cell) + " columns, more than the window's " +
+            std::to_string(window) + ": drawn in half blocks, as --compact draws it");
+        a.compact = true;
+        cell = framed_cell(glyphs, width, height, l.row_size, a.compact);
+    }
     std::size_t across = framed_across(cell, terminal_columns(80));
     std::size_t part = across * std::max<std::size_t>(1, (1 << 17) / ((height + 4) * (3 * cell + 8) * across));
     std::string out;

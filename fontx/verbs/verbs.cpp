@@ -5,6 +5,7 @@
 #include "encoding.h"
 #include "file_io.h"
 #include "findings.h"
+#include "font_set.h"
 #include "items.h"
 #include "read_file.h"
 
@@ -23,13 +24,16 @@ const S_VERB VERBS[] = {
     {"find", verb_find, "print the glyph ordinals of codes and characters"},
     {"list", verb_list, "list every glyph: ordinal, code, character, offset"},
     {"show", verb_show, "draw glyphs on a UTF-8 terminal"},
+    {"diff", verb_diff, "compare two fonts glyph by glyph"},
     {"text", verb_text, "write a font as text that fontx make reads"},
     {"make", verb_make, "build a font file from its text"},
     {"chart", verb_chart, "draw a code chart as a PNG"},
     {"subset", verb_subset, "keep only the glyphs of some characters and codes"},
+    {"merge", verb_merge, "put the glyphs of several fonts into one"},
     {"export", verb_export, "write a font as BDF, or as a C array for firmware"},
     {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
     {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},
+    {"transform", verb_transform, "rotate, flip, scale, embolden, invert or re-cell every glyph"},
     {"edit", verb_edit, "edit glyphs in the browser, served on this machine"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
@@ -48,8 +52,12 @@ void print_usage(std::FILE *to)
                "       fontx VERB --help | fontx --help | fontx --version\n\n"
                "Reads FONTX bitmap font files as the format defines them.\n\n",
                to);
+    // The summaries in a column after the longest name.
+    int names = 0;
     for (const S_VERB &v : VERBS)
-        std::fprintf(to, "  %-7s %s\n", v.name, v.summary);
+        names = std::max(names, static_cast<int>(std::strlen(v.name)));
+    for (const S_VERB &v : VERBS)
+        std::fprintf(to, "  %-*s %s\n", names, v.name, v.summary);
     std::fputs("\nSee fontx(1).\n", to);
 }
 
@@ -236,10 +244,19 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
             say(err);
             return 2;
         }
-        if (f->unicode_coded)
-            say(f->path, unicode_notice());
+        // Said only where the codes could as well be another encoding's:
+        // a font of Latin or ASCII codes (below 0x100) is Unicode for sure.
+        if (f->unicode_in_doubt)
+            say(f->path, unicode_notice(*f));
     }
     return 0;
+}
+
+int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *f)
+{
+    int status = open_codec_and_font(path, encoding, &f->codec, &f->view);
+    f->by_code_point = status == 0 && f->view.unicode_coded && !encoding.given;
+    return status;
 }
 
 const S_VALUE NO_ENCODING;

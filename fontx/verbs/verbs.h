@@ -115,10 +115,18 @@ struct S_CODEC;
 
 // Opens the font at path and the encoding its codes are read in, as find,
 // list, show and text begin: --encoding's where given, else the font's own
-// (see default_encoding), saying so where that is Unicode. Returns 0 when
-// both are open; else, having said why and closed the codec, the status to
-// exit with (2 for an unknown encoding, else that of open_font_file).
+// (see default_encoding), saying so where Unicode is in doubt (see
+// S_FONT_VIEW::unicode_in_doubt). Returns 0 when both are open; else,
+// having said why and closed the codec, the status to exit with (2 for an
+// unknown encoding, else that of open_font_file).
 int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
+
+struct S_SET_FONT;
+
+// Opens a font of a set (see font_set.h) as open_codec_and_font opens a
+// font, its codes read by their code points where they are Unicode and no
+// encoding is named. Returns 0, or the status to exit with, having said why.
+int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *f);
 
 // In a verb of several fonts, --encoding is a list (list_row of
 // ENCODING_OPTION): each one given applies to the FONTs after it on the
@@ -193,13 +201,16 @@ int verb_check(int argc, char *argv[]);
 int verb_find(int argc, char *argv[]);
 int verb_list(int argc, char *argv[]);
 int verb_show(int argc, char *argv[]);
+int verb_diff(int argc, char *argv[]);
 int verb_text(int argc, char *argv[]);
 int verb_make(int argc, char *argv[]);
 int verb_chart(int argc, char *argv[]);
 int verb_subset(int argc, char *argv[]);
+int verb_merge(int argc, char *argv[]);
 int verb_export(int argc, char *argv[]);
 int verb_render(int argc, char *argv[]);
 int verb_import(int argc, char *argv[]);
+int verb_transform(int argc, char *argv[]);
 int verb_edit(int argc, char *argv[]);
 
 #endif
