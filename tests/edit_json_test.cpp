@@ -1,6 +1,6 @@
-// fontx edit's JSON: the reader of the API's bodies, on a table of texts
-// it takes (each shown back in a short form) and refuses (with the reason
-// and where), and the strings every answer writes.
+// fontx edit's JSON: the bodies of its requests on a table of those taken
+// (the glyph they give) and refused (with the message), none of them
+// throwing, and the text of its answers.
 #include "edit_json.h"
 
 #include <gtest/gtest.h>
@@ -9,111 +9,105 @@
 
 namespace {
 
-// A value in a short form of its own: n, b:true, #1.5, "s", [..], {k=..}.
-std::string shown(const S_JSON &v)
-{
-    switch (v.type) {
-    case JSON_NULL:
-        return "n";
-    case JSON_BOOL:
-        return v.truth ? "b:true" : "b:false";
-    case JSON_NUMBER:
-        return "#" + v.text;
-    case JSON_STRING:
-        return "\"" + v.text + "\"";
-    case JSON_ARRAY: {
-        std::string out = "[";
-        for (const S_JSON &i : v.items)
-            out += (out.size() > 1 ? "," : "") + shown(i);
-        return out + "]";
-    }
-    case JSON_OBJECT: {
-        std::string out = "{";
-        for (const auto &m : v.members)
-            out += (out.size() > 1 ? "," : "") + m.first + "=" + shown(m.second);
-        return out + "}";
-    }
-    }
-    return "?";
-}
-
-struct S_TAKEN {
-    const char *text, *shown;
+struct S_BODY {
+    const char *body;
+    const char *want; // the glyph's bytes in hexadecimal, or the message's start
 };
 
-TEST(EditJson, Takes)
+std::string hex_of(const std::string &bytes)
 {
-    const S_TAKEN cases[] = {
-        {"{\"rows\": [\"0000\", \"FFFF\"]}", "{rows=[\"0000\",\"FFFF\"]}"},
-        {" \t\r\n{\"force\":true} \n", "{force=b:true}"},
-        {"{}", "{}"},
-        {"[]", "[]"},
-        {"[null, false, 0, -0, 12, -1.5e+3, 2E-2, 0.25]", "[n,b:false,#0,#-0,#12,#-1.5e+3,#2E-2,#0.25]"},
-        {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\"\\/\b\f\n\r\t\""},
-        {"\"\\u00e9\\u3042\\ud83d\\ude00\"", "\"\xc3\xa9\xe3\x81\x82\xf0\x9f\x98\x80\""},
-        {"\"\xe3\x81\x82\"", "\"\xe3\x81\x82\""},
-        {"{\"a\": {\"b\": [[]]}}", "{a={b=[[]]}}"},
-        {"[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]", "[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]"},
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes)
+        out += std::string(1, digits[c >> 4]) + digits[c & 15];
+    return out;
+}
+
+// A glyph of 12 x 2 dots: two rows of two bytes, four digits each.
+TEST(EditJson, TakesAGlyph)
+{
+    const S_BODY cases[] = {
+        {"{\"rows\": [\"0000\", \"FFF0\"]}", "0000FFF0"},
+        {" \t\r\n{\"rows\":[\"a5c3\",\"0F0f\"]} \n", "A5C30F0F"},
     };
-    for (const S_TAKEN &c : cases) {
-        S_JSON v;
-        std::string err;
-        ASSERT_TRUE(parse_json(c.text, &v, &err)) << c.text << ": " << err;
-        EXPECT_EQ(shown(v), c.shown) << c.text;
+    for (const S_BODY &c : cases) {
+        std::string glyph, err;
+        ASSERT_TRUE(glyph_of_body(c.body, 12, 2, &glyph, &err)) << c.body << ": " << err;
+        EXPECT_EQ(hex_of(glyph), c.want) << c.body;
     }
 }
 
-TEST(EditJson, Refuses)
+TEST(EditJson, RefusesABody)
 {
-    const S_TAKEN cases[] = {
-        {"", "a value is missing at byte 0"},
-        {"   ", "a value is missing at byte 3"},
-        {"{", "an object wants a key in quotes at byte 1"},
-        {"{\"rows\" []}", "a key wants : and its value at byte 8"},
-        {"{\"a\":1,}", "an object wants a key in quotes at byte 7"},
-        {"{\"a\":1 \"b\":2}", "an object wants , or } at byte 7"},
-        {"[1,]", "not JSON at byte 3"},
-        {"[1 2]", "an array wants , or ] at byte 3"},
-        {"{\"a\":1,\"a\":2}", "the key \"a\" is given twice at byte 7"},
-        {"{} {}", "text after the value at byte 3"},
-        {"tru", "not JSON at byte 0"},
-        {"True", "not JSON at byte 0"},
-        {"01", "text after the value at byte 1"},
-        {"1.", "a number wants digits after its point at byte 2"},
-        {"1e", "a number wants digits in its exponent at byte 2"},
-        {"+1", "not JSON at byte 0"},
-        {"\"abc", "a string does not end at byte 4"},
-        {"\"a\nb\"", "a control character in a string at byte 2"},
-        {"\"\\x41\"", "an unknown escape in a string at byte 2"},
-        {"\"\\u12G4\"", "\\u wants four hexadecimal digits at byte 5"},
-        {"\"\\udc00\"", "a lone surrogate at byte 7"},
-        {"\"\\ud800\"", "a lone surrogate at byte 7"},
-        {"\"\\ud800\\u0041\"", "a lone surrogate at byte 13"},
-        {"\"\xff\"", "a byte that is not UTF-8 at byte 1"},
-        {"\"\xed\xa0\x80\"", "a byte that is not UTF-8 at byte 1"},
-        {"[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]", "nested too deep at byte 16"},
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const S_BODY cases[] = {
+        {"", "the body is not JSON: parse error at line 1, column 1"},
+        {"{\"rows\": [\"0000\", \"0000\"]", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"0000\", \"0000\"],}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"0000\", \"0000\"]} {}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"\xff\", \"0000\"]}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"\xed\xa0\x80\", \"0000\"]}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"\\ud800\", \"0000\"]}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"\\udc00\", \"0000\"]}", "the body is not JSON: parse error"},
+        {"{\"rows\": [\"0000\", \"0000\"], \"rows\": []}", "the body gives the key \"rows\" twice"},
+        {"{\"a\": {\"b\": 1, \"b\": 2}, \"rows\": []}", "the body gives the key \"b\" twice"},
+        {"{\"a\": {\"b\": 1}, \"b\": {\"b\": 2}}", "the body has an unknown member \"a\""},
+        {"[\"0000\", \"0000\"]", "the body wants an object: {\"rows\": [...]}"},
+        {deep.c_str(), "the body wants an object: {\"rows\": [...]}"},
+        {"{}", "the body wants \"rows\", an array of strings"},
+        {"{\"rows\": \"00000000\"}", "the body wants \"rows\", an array of strings"},
+        {"{\"rows\": [\"0000\", \"0000\"], \"code\": \"41\"}",
+         "the body has an unknown member \"code\": it wants {\"rows\": [...]}"},
+        {"{\"rows\": [\"0000\"]}", "the glyph wants 2 rows, not 1"},
+        {"{\"rows\": [\"0000\", \"0000\", \"0000\"]}", "the glyph wants 2 rows, not 3"},
+        {"{\"rows\": [\"0000\", \"000\"]}", "row 1 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
+        {"{\"rows\": [\"00000\", \"0000\"]}", "row 0 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
+        {"{\"rows\": [\"00G0\", \"0000\"]}", "row 0 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
+        {"{\"rows\": [\"0000\", 0]}", "row 1 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
+        {"{\"rows\": [null, \"0000\"]}", "row 0 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
     };
-    for (const S_TAKEN &c : cases) {
-        S_JSON v;
-        std::string err;
-        EXPECT_FALSE(parse_json(c.text, &v, &err)) << c.text;
-        EXPECT_EQ(err, c.shown) << c.text;
+    for (const S_BODY &c : cases) {
+        std::string glyph, err;
+        EXPECT_FALSE(glyph_of_body(c.body, 12, 2, &glyph, &err)) << c.body;
+        EXPECT_EQ(err.compare(0, std::string(c.want).size(), c.want), 0) << c.body << ": " << err;
     }
 }
 
-TEST(EditJson, WritesStrings)
+TEST(EditJson, ForceOfASave)
 {
-    EXPECT_EQ(json_string(""), "\"\"");
-    EXPECT_EQ(json_string("a\"b\\c/"), "\"a\\\"b\\\\c/\"");
-    EXPECT_EQ(json_string(std::string("\x01\n\x1f\x7f", 4)), "\"\\u0001\\u000a\\u001f\\u007f\"");
-    EXPECT_EQ(json_string(std::string("\0", 1)), "\"\\u0000\"");
-    EXPECT_EQ(json_string("\xe3\x81\x82\xf0\x9f\x98\x80"), "\"\xe3\x81\x82\xf0\x9f\x98\x80\"");
-    EXPECT_EQ(json_string("a\xff" "b\xe3\x81"), "\"a\\ufffdb\\ufffd\\ufffd\"");
+    const struct {
+        const char *body;
+        bool taken, force;
+    } cases[] = {
+        {"", true, false},          {"{}", true, false},        {"{\"force\": true}", true, true},
+        {"{\"force\":false}", true, false}, {"{\"force\": 1}", false, false}, {"{\"force\": true, \"x\": 1}", false, false},
+        {"[]", false, false},       {"true", false, false},     {"{\"force\": tru}", false, false},
+    };
+    for (const auto &c : cases) {
+        bool force = true;
+        std::string err;
+        EXPECT_EQ(force_of_body(c.body, &force, &err), c.taken) << c.body;
+        if (c.taken)
+            EXPECT_EQ(force, c.force) << c.body;
+        else
+            EXPECT_FALSE(err.empty()) << c.body;
+    }
+}
+
+TEST(EditJson, AnswersAreUtf8)
+{
+    // A path or name of bytes that are not UTF-8 is escaped, UTF-8 kept.
+    EXPECT_EQ(json_text("\xe3\x81\x82.fon"), "\xe3\x81\x82.fon");
+    EXPECT_EQ(json_text("a\xff" "b.fon"), "a\\xFFb.fon");
+    EXPECT_EQ(json_answer({{"path", json_text("a\xff\"")}, {"n", 1}}), "{\"path\":\"a\\\\xFF\\\"\",\"n\":1}");
+    EXPECT_EQ(json_answer({{"s", std::string("\x01\n", 2)}}), "{\"s\":\"\\u0001\\n\"}");
+    // Were a byte left, it is written as U+FFFD, not thrown.
+    EXPECT_EQ(json_answer({{"s", "a\xff"}}), "{\"s\":\"a\xef\xbf\xbd\"}");
     // What it writes, it reads back.
     S_JSON v;
     std::string err, s = std::string("\x01 \"\\ \xe3\x81\x82", 8);
-    ASSERT_TRUE(parse_json(json_string(s), &v, &err)) << err;
-    EXPECT_EQ(v.text, s);
+    ASSERT_TRUE(parse_json(json_answer({{"s", s}}), &v, &err)) << err;
+    EXPECT_EQ(v["s"], s);
 }
 
 } // namespace

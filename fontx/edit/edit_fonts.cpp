@@ -119,75 +119,20 @@ bool parse_code(const S_EDIT_FONT &f, const std::string &typed, unsigned *code, 
     return false;
 }
 
-std::string rows_json(const S_EDIT_FONT &f, long ordinal)
+// A glyph as the API gives it: {"code", "char", "rows"}.
+S_JSON glyph_json(S_EDIT_FONT &f, unsigned code, long ordinal)
 {
     int row = row_bytes(f.font.width);
     const unsigned char *g =
         reinterpret_cast<const unsigned char *>(f.font.glyphs.data()) + static_cast<std::size_t>(ordinal) * glyph_bytes(f);
-    std::string out = "[";
+    S_JSON rows = S_JSON::array();
     for (int y = 0; y < f.font.height; y++) {
-        out += y == 0 ? "\"" : ",\"";
+        std::string hex;
         for (int i = 0; i < row; i++)
-            out += hex_digits(g[y * row + i], 2, true);
-        out += '"';
+            hex += hex_digits(g[y * row + i], 2, true);
+        rows.push_back(hex);
     }
-    return out + "]";
-}
-
-std::string glyph_json(S_EDIT_FONT &f, unsigned code, long ordinal, const std::string &more)
-{
-    return "{\"code\":\"" + code_hex(f, code) + "\",\"char\":" + json_string(char_of(f, code)) +
-           ",\"rows\":" + rows_json(f, ordinal) + more + "}";
-}
-
-// The glyph of a PUT's body: {"rows": [...]}, height rows of the font's
-// width in hexadecimal, padding bits included.
-bool glyph_of_body(const S_EDIT_FONT &f, const std::string &body, std::string *glyph, std::string *err)
-{
-    S_JSON v;
-    if (!parse_json(body, &v, err)) {
-        *err = "the body is not JSON: " + *err;
-        return false;
-    }
-    if (v.type != JSON_OBJECT) {
-        *err = "the body wants an object: {\"rows\": [...]}";
-        return false;
-    }
-    for (const auto &m : v.members)
-        if (m.first != "rows") {
-            *err = "the body has an unknown member " + json_string(m.first) + ": it wants {\"rows\": [...]}";
-            return false;
-        }
-    const S_JSON *rows = json_member(v, "rows");
-    if (rows == nullptr || rows->type != JSON_ARRAY) {
-        *err = "the body wants \"rows\", an array of strings";
-        return false;
-    }
-    int height = f.font.height, row = row_bytes(f.font.width);
-    if (static_cast<long>(rows->items.size()) != height) {
-        *err = "the glyph wants " + counted(height, "row", "rows") + ", not " + std::to_string(rows->items.size());
-        return false;
-    }
-    glyph->clear();
-    for (int y = 0; y < height; y++) {
-        const S_JSON &r = rows->items[y];
-        std::string want = "row " + std::to_string(y) + " wants " + std::to_string(2 * row) +
-                           " hexadecimal digits, the " + counted(row, "byte", "bytes") + " of " +
-                           counted(f.font.width, "dot", "dots");
-        if (r.type != JSON_STRING || r.text.size() != static_cast<std::size_t>(2 * row)) {
-            *err = want;
-            return false;
-        }
-        for (int i = 0; i < row; i++) {
-            int hi = hex_value(r.text[2 * i]), lo = hex_value(r.text[2 * i + 1]);
-            if (hi < 0 || lo < 0) {
-                *err = want;
-                return false;
-            }
-            *glyph += static_cast<char>(hi << 4 | lo);
-        }
-    }
-    return true;
+    return {{"code", code_hex(f, code)}, {"char", char_of(f, code)}, {"rows", rows}};
 }
 
 // The preview's fonts as they now are: each edited one laid out anew.
@@ -213,7 +158,7 @@ S_ANSWER error_answer(int status, const std::string &message)
 {
     S_ANSWER a;
     a.status = status;
-    a.body = "{\"error\":" + json_string(message) + "}";
+    a.body = json_answer({{"error", json_text(message)}});
     return a;
 }
 
@@ -274,23 +219,24 @@ bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::st
 S_ANSWER fonts_answer(std::vector<S_EDIT_FONT> &fonts)
 {
     S_ANSWER a;
-    a.body = "{\"fonts\":[";
+    S_JSON list = S_JSON::array();
     for (std::size_t i = 0; i < fonts.size(); i++) {
         S_EDIT_FONT &f = fonts[i];
-        a.body += (i == 0 ? "{\"id\":" : ",{\"id\":") + std::to_string(i) + ",\"path\":" + json_string(f.path) +
-                  ",\"name\":" + json_string(escaped(f.font.name, false)) + ",\"width\":" +
-                  std::to_string(f.font.width) + ",\"height\":" + std::to_string(f.font.height) +
-                  ",\"code_type\":" + (single(f) ? "\"single\"" : "\"double\"") +
-                  ",\"encoding\":" + json_string(f.set.codec.name) +
-                  ",\"unicode\":" + (f.set.view.unicode_coded ? "true" : "false") +
-                  ",\"unsaved\":" + (f.unsaved ? "true" : "false") + ",\"glyphs\":[";
-        std::vector<std::pair<unsigned, long>> list = entries(f);
-        for (std::size_t k = 0; k < list.size(); k++)
-            a.body += (k == 0 ? "{\"code\":\"" : ",{\"code\":\"") + code_hex(f, list[k].first) +
-                      "\",\"char\":" + json_string(char_of(f, list[k].first)) + "}";
-        a.body += "]}";
+        S_JSON glyphs = S_JSON::array();
+        for (const auto &e : entries(f))
+            glyphs.push_back({{"code", code_hex(f, e.first)}, {"char", char_of(f, e.first)}});
+        list.push_back({{"id", i},
+                        {"path", json_text(f.path)},
+                        {"name", escaped(f.font.name, false)},
+                        {"width", f.font.width},
+                        {"height", f.font.height},
+                        {"code_type", single(f) ? "single" : "double"},
+                        {"encoding", json_text(f.set.codec.name)},
+                        {"unicode", f.set.view.unicode_coded},
+                        {"unsaved", f.unsaved},
+                        {"glyphs", std::move(glyphs)}});
     }
-    a.body += "]}";
+    a.body = json_answer({{"fonts", std::move(list)}});
     return a;
 }
 
@@ -316,7 +262,7 @@ S_ANSWER glyph_answer(S_EDIT_FONT &f, const std::string &typed)
     if (n < 0)
         return error_answer(404, "code " + code_hex(f, code) + " is not in the font");
     S_ANSWER a;
-    a.body = glyph_json(f, code, n, "");
+    a.body = json_answer(glyph_json(f, code, n));
     return a;
 }
 
@@ -324,7 +270,7 @@ S_ANSWER put_glyph(S_EDIT_FONT &f, const std::string &typed, const std::string &
 {
     unsigned code;
     std::string err, glyph;
-    if (!parse_code(f, typed, &code, &err) || !glyph_of_body(f, body, &glyph, &err))
+    if (!parse_code(f, typed, &code, &err) || !glyph_of_body(body, f.font.width, f.font.height, &glyph, &err))
         return error_answer(400, err);
     long n = ordinal_of(f, code);
     bool added = n < 0;
@@ -347,7 +293,10 @@ S_ANSWER put_glyph(S_EDIT_FONT &f, const std::string &typed, const std::string &
     f.view_stale = true;
     S_ANSWER a;
     a.status = added ? 201 : 200;
-    a.body = glyph_json(f, code, n, std::string(",\"added\":") + (added ? "true" : "false") + ",\"unsaved\":true");
+    S_JSON g = glyph_json(f, code, n);
+    g["added"] = added;
+    g["unsaved"] = true;
+    a.body = json_answer(g);
     return a;
 }
 
@@ -368,7 +317,7 @@ S_ANSWER delete_glyph(S_EDIT_FONT &f, const std::string &typed)
     f.unsaved = true;
     f.view_stale = true;
     S_ANSWER a;
-    a.body = "{\"deleted\":\"" + code_hex(f, code) + "\",\"unsaved\":true}";
+    a.body = json_answer({{"deleted", code_hex(f, code)}, {"unsaved", true}});
     return a;
 }
 
@@ -382,27 +331,19 @@ S_ANSWER code_answer(S_EDIT_FONT &f, const std::string &utf8)
         return error_answer(400, char_label(utf8) + " has no " + (single(f) ? "single-byte" : "two-byte") +
                                      " code in " + f.set.codec.name);
     S_ANSWER a;
-    a.body = "{\"code\":\"" + code_hex(f, static_cast<unsigned>(code)) + "\",\"char\":" + json_string(utf8) +
-             ",\"held\":" + (ordinal_of(f, static_cast<unsigned>(code)) >= 0 ? "true" : "false") + "}";
+    a.body = json_answer({{"code", code_hex(f, static_cast<unsigned>(code))},
+                          {"char", utf8},
+                          {"held", ordinal_of(f, static_cast<unsigned>(code)) >= 0}});
     return a;
 }
 
 S_ANSWER save_font(S_EDIT_FONT &f, const std::string &body)
 {
-    bool force = false;
-    if (!body.empty()) {
-        S_JSON v;
-        std::string err;
-        if (!parse_json(body, &v, &err))
-            return error_answer(400, "the body is not JSON: " + err);
-        const S_JSON *fv = v.type == JSON_OBJECT ? json_member(v, "force") : nullptr;
-        if (v.type != JSON_OBJECT || v.members.size() != (fv != nullptr ? 1u : 0u) ||
-            (fv != nullptr && fv->type != JSON_BOOL))
-            return error_answer(400, "the body wants nothing, or {\"force\": true}");
-        force = fv != nullptr && fv->truth;
-    }
-    S_FILE_STATE now;
+    bool force;
     std::string err;
+    if (!force_of_body(body, &force, &err))
+        return error_answer(400, err);
+    S_FILE_STATE now;
     bool readable = file_state(f.path, &now, &err);
     bool same = readable && now.size == f.on_disk.size && now.mtime.tv_sec == f.on_disk.mtime.tv_sec &&
                 now.mtime.tv_nsec == f.on_disk.mtime.tv_nsec && now.hash == f.on_disk.hash;
@@ -418,7 +359,7 @@ S_ANSWER save_font(S_EDIT_FONT &f, const std::string &body)
         f.on_disk = S_FILE_STATE();
     f.unsaved = false;
     S_ANSWER a;
-    a.body = "{\"saved\":" + json_string(f.path) + ",\"note\":" + json_string(plan_cost(plan, glyph_bytes(f))) + "}";
+    a.body = json_answer({{"saved", json_text(f.path)}, {"note", plan_cost(plan, glyph_bytes(f))}});
     return a;
 }
 

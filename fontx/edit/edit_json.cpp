@@ -2,285 +2,117 @@
 
 #include "codes.h"
 #include "encoding.h"
-#include "items.h"
+#include "font.h"
 
-#include <cstdio>
-
-namespace {
-
-struct S_READER {
-    const std::string &text;
-    std::size_t at;
-    std::string *err;
-};
-
-bool fault(S_READER *r, const std::string &why)
-{
-    *r->err = why + " at byte " + std::to_string(r->at);
-    return false;
-}
-
-void skip_blanks(S_READER *r)
-{
-    while (r->at < r->text.size() &&
-           (r->text[r->at] == ' ' || r->text[r->at] == '\t' || r->text[r->at] == '\n' || r->text[r->at] == '\r'))
-        r->at++;
-}
-
-bool read_word(S_READER *r, const char *word)
-{
-    std::size_t n = std::char_traits<char>::length(word);
-    if (r->text.compare(r->at, n, word) != 0)
-        return fault(r, "not JSON");
-    r->at += n;
-    return true;
-}
-
-// Four hexadecimal digits after \u.
-bool read_hex4(S_READER *r, unsigned long *v)
-{
-    *v = 0;
-    for (int i = 0; i < 4; i++, r->at++) {
-        int d = r->at < r->text.size() ? hex_value(r->text[r->at]) : -1;
-        if (d < 0)
-            return fault(r, "\\u wants four hexadecimal digits");
-        *v = *v << 4 | static_cast<unsigned long>(d);
-    }
-    return true;
-}
-
-bool read_string(S_READER *r, std::string *out)
-{
-    r->at++; // the opening quote
-    for (;;) {
-        if (r->at >= r->text.size())
-            return fault(r, "a string does not end");
-        unsigned char c = static_cast<unsigned char>(r->text[r->at]);
-        if (c == '"') {
-            r->at++;
-            return true;
-        }
-        if (c < 0x20)
-            return fault(r, "a control character in a string");
-        if (c != '\\') {
-            std::size_t len = utf8_length(r->text, r->at);
-            if (len == 0)
-                return fault(r, "a byte that is not UTF-8");
-            out->append(r->text, r->at, len);
-            r->at += len;
-            continue;
-        }
-        if (++r->at >= r->text.size())
-            return fault(r, "a string does not end");
-        char e = r->text[r->at++];
-        switch (e) {
-        case '"': *out += '"'; break;
-        case '\\': *out += '\\'; break;
-        case '/': *out += '/'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
-        case 'n': *out += '\n'; break;
-        case 'r': *out += '\r'; break;
-        case 't': *out += '\t'; break;
-        case 'u': {
-            unsigned long cp;
-            if (!read_hex4(r, &cp))
-                return false;
-            if (cp >= 0xDC00 && cp <= 0xDFFF)
-                return fault(r, "a lone surrogate");
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                unsigned long low;
-                if (r->text.compare(r->at, 2, "\\u") != 0)
-                    return fault(r, "a lone surrogate");
-                r->at += 2;
-                if (!read_hex4(r, &low))
-                    return false;
-                if (low < 0xDC00 || low > 0xDFFF)
-                    return fault(r, "a lone surrogate");
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            }
-            *out += utf8_of(cp);
-            break;
-        }
-        default:
-            r->at--;
-            return fault(r, "an unknown escape in a string");
-        }
-    }
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A number, as JSON writes one; kept as written.
-bool read_number(S_READER *r, std::string *out)
-{
-    const std::string &t = r->text;
-    std::size_t start = r->at;
-    auto digits = [&]() {
-        std::size_t from = r->at;
-        while (r->at < t.size() && is_digit(t[r->at]))
-            r->at++;
-        return r->at > from;
-    };
-    if (r->at < t.size() && t[r->at] == '-')
-        r->at++;
-    if (r->at < t.size() && t[r->at] == '0')
-        r->at++;
-    else if (!digits())
-        return fault(r, "not JSON");
-    if (r->at < t.size() && t[r->at] == '.') {
-        r->at++;
-        if (!digits())
-            return fault(r, "a number wants digits after its point");
-    }
-    if (r->at < t.size() && (t[r->at] == 'e' || t[r->at] == 'E')) {
-        r->at++;
-        if (r->at < t.size() && (t[r->at] == '+' || t[r->at] == '-'))
-            r->at++;
-        if (!digits())
-            return fault(r, "a number wants digits in its exponent");
-    }
-    out->assign(t, start, r->at - start);
-    return true;
-}
-
-bool read_value(S_READER *r, S_JSON *v, int depth)
-{
-    skip_blanks(r);
-    if (r->at >= r->text.size())
-        return fault(r, "a value is missing");
-    char c = r->text[r->at];
-    if (depth >= JSON_DEPTH_MAX && (c == '[' || c == '{'))
-        return fault(r, "nested too deep");
-    switch (c) {
-    case 'n':
-        v->type = JSON_NULL;
-        return read_word(r, "null");
-    case 't':
-        v->type = JSON_BOOL;
-        v->truth = true;
-        return read_word(r, "true");
-    case 'f':
-        v->type = JSON_BOOL;
-        return read_word(r, "false");
-    case '"':
-        v->type = JSON_STRING;
-        return read_string(r, &v->text);
-    case '[':
-        v->type = JSON_ARRAY;
-        r->at++;
-        skip_blanks(r);
-        if (r->at < r->text.size() && r->text[r->at] == ']') {
-            r->at++;
-            return true;
-        }
-        for (;;) {
-            v->items.emplace_back();
-            if (!read_value(r, &v->items.back(), depth + 1))
-                return false;
-            skip_blanks(r);
-            if (r->at < r->text.size() && r->text[r->at] == ',') {
-                r->at++;
-                continue;
-            }
-            if (r->at < r->text.size() && r->text[r->at] == ']') {
-                r->at++;
-                return true;
-            }
-            return fault(r, "an array wants , or ]");
-        }
-    case '{':
-        v->type = JSON_OBJECT;
-        r->at++;
-        skip_blanks(r);
-        if (r->at < r->text.size() && r->text[r->at] == '}') {
-            r->at++;
-            return true;
-        }
-        for (;;) {
-            skip_blanks(r);
-            if (r->at >= r->text.size() || r->text[r->at] != '"')
-                return fault(r, "an object wants a key in quotes");
-            std::string key;
-            std::size_t key_at = r->at;
-            if (!read_string(r, &key))
-                return false;
-            if (json_member(*v, key.c_str()) != nullptr) {
-                r->at = key_at;
-                return fault(r, "the key " + json_string(key) + " is given twice");
-            }
-            skip_blanks(r);
-            if (r->at >= r->text.size() || r->text[r->at] != ':')
-                return fault(r, "a key wants : and its value");
-            r->at++;
-            v->members.emplace_back(key, S_JSON());
-            if (!read_value(r, &v->members.back().second, depth + 1))
-                return false;
-            skip_blanks(r);
-            if (r->at < r->text.size() && r->text[r->at] == ',') {
-                r->at++;
-                continue;
-            }
-            if (r->at < r->text.size() && r->text[r->at] == '}') {
-                r->at++;
-                return true;
-            }
-            return fault(r, "an object wants , or }");
-        }
-    default:
-        if (c == '-' || is_digit(c)) {
-            v->type = JSON_NUMBER;
-            return read_number(r, &v->text);
-        }
-        return fault(r, "not JSON");
-    }
-}
-
-} // namespace
+#include <set>
+#include <vector>
 
 bool parse_json(const std::string &text, S_JSON *value, std::string *err)
 {
-    *value = S_JSON();
-    S_READER r = {text, 0, err};
-    if (!read_value(&r, value, 0))
+    // The library keeps the last of a key given twice; a body that says
+    // two things is refused instead.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    auto each = [&keys, &twice](int, S_JSON::parse_event_t event, S_JSON &parsed) {
+        if (event == S_JSON::parse_event_t::object_start)
+            keys.emplace_back();
+        else if (event == S_JSON::parse_event_t::object_end)
+            keys.pop_back();
+        else if (event == S_JSON::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second &&
+                 twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    };
+    try {
+        *value = S_JSON::parse(text, each);
+        if (twice.empty())
+            return true;
+        *err = "gives the key \"" + json_text(twice) + "\" twice";
         return false;
-    skip_blanks(&r);
-    if (r.at != text.size())
-        return fault(&r, "text after the value");
+    } catch (const S_JSON::exception &e) {
+        // "[json.exception.parse_error.101] parse error at line 1, ...":
+        // the message without the library's own label.
+        std::string what = e.what();
+        std::size_t label = what.rfind("] ", what.find(' '));
+        *err = "is not JSON: " + (label == std::string::npos ? what : what.substr(label + 2));
+    } catch (const std::exception &e) {
+        *err = std::string("cannot be read: ") + e.what(); // its memory, say
+    }
+    return false;
+}
+
+std::string json_text(const std::string &s)
+{
+    return first_not_utf8(s) == std::string::npos ? s : escaped(s, false);
+}
+
+std::string json_answer(const S_JSON &v)
+{
+    // A byte that is not UTF-8 left in a string is written as U+FFFD,
+    // not thrown.
+    return v.dump(-1, ' ', false, S_JSON::error_handler_t::replace);
+}
+
+bool glyph_of_body(const std::string &body, int width, int height, std::string *glyph, std::string *err)
+{
+    S_JSON v;
+    if (!parse_json(body, &v, err)) {
+        *err = "the body " + *err;
+        return false;
+    }
+    if (!v.is_object()) {
+        *err = "the body wants an object: {\"rows\": [...]}";
+        return false;
+    }
+    for (const auto &m : v.items())
+        if (m.key() != "rows") {
+            *err = "the body has an unknown member \"" + json_text(m.key()) + "\": it wants {\"rows\": [...]}";
+            return false;
+        }
+    auto rows = v.find("rows");
+    if (rows == v.end() || !rows->is_array()) {
+        *err = "the body wants \"rows\", an array of strings";
+        return false;
+    }
+    int row = row_bytes(width);
+    if (rows->size() != static_cast<std::size_t>(height)) {
+        *err = "the glyph wants " + counted(height, "row", "rows") + ", not " + std::to_string(rows->size());
+        return false;
+    }
+    glyph->clear();
+    for (int y = 0; y < height; y++) {
+        const S_JSON &r = (*rows)[y];
+        const std::string *text = r.get_ptr<const std::string *>();
+        bool hex = text != nullptr && text->size() == static_cast<std::size_t>(2 * row);
+        for (int i = 0; hex && i < row; i++) {
+            int hi = hex_value((*text)[2 * i]), lo = hex_value((*text)[2 * i + 1]);
+            hex = hi >= 0 && lo >= 0;
+            *glyph += static_cast<char>(hi << 4 | lo);
+        }
+        if (!hex) {
+            *err = "row " + std::to_string(y) + " wants " + std::to_string(2 * row) + " hexadecimal digits, the " +
+                   counted(row, "byte", "bytes") + " of " + counted(width, "dot", "dots");
+            return false;
+        }
+    }
     return true;
 }
 
-const S_JSON *json_member(const S_JSON &object, const char *key)
+bool force_of_body(const std::string &body, bool *force, std::string *err)
 {
-    for (const auto &m : object.members)
-        if (m.first == key)
-            return &m.second;
-    return nullptr;
-}
-
-std::string json_string(const std::string &s)
-{
-    std::string out = "\"";
-    out.reserve(s.size() + 2);
-    for (std::size_t at = 0; at < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[at]);
-        std::size_t len = utf8_length(s, at);
-        if (len == 0) {
-            out += "\\ufffd";
-            at++;
-            continue;
-        }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char u[8];
-            std::snprintf(u, sizeof u, "\\u%04x", c);
-            out += u;
-        } else {
-            out.append(s, at, len);
-        }
-        at += len;
+    *force = false;
+    if (body.empty())
+        return true;
+    S_JSON v;
+    if (!parse_json(body, &v, err)) {
+        *err = "the body " + *err;
+        return false;
     }
-    return out + "\"";
+    auto f = v.is_object() ? v.find("force") : v.end();
+    if (!v.is_object() || v.size() != (f != v.end() ? 1u : 0u) || (f != v.end() && !f->is_boolean())) {
+        *err = "the body wants nothing, or {\"force\": true}";
+        return false;
+    }
+    *force = f != v.end() && f->get<bool>();
+    return true;
 }

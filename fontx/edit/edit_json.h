@@ -1,41 +1,37 @@
-// JSON as fontx edit's API speaks it: a reader of the small bodies the
-// page and scripts send ({"rows": [...]}, {"force": true}), strict, so that
-// anything malformed is refused whole, and the writing of strings, which
-// every answer uses. Nothing here prints or exits.
+// JSON as fontx edit's API speaks it, through nlohmann's JSON library: the
+// bodies the page and scripts send ({"rows": [...]}, {"force": true}), each
+// refused whole with a message where it is not what the API wants, and the
+// answers' text. The library's exceptions stay in here. Nothing here prints
+// or exits.
 #ifndef GLYPHPEEK_EDIT_JSON_H
 #define GLYPHPEEK_EDIT_JSON_H
 
+#include <nlohmann/json.hpp>
+
 #include <string>
-#include <utility>
-#include <vector>
 
-enum E_JSON_TYPE { JSON_NULL, JSON_BOOL, JSON_NUMBER, JSON_STRING, JSON_ARRAY, JSON_OBJECT };
-
-struct S_JSON {
-    E_JSON_TYPE type = JSON_NULL;
-    bool truth = false;    // JSON_BOOL
-    std::string text;      // JSON_STRING, as UTF-8; JSON_NUMBER, as written
-    std::vector<S_JSON> items;                           // JSON_ARRAY
-    std::vector<std::pair<std::string, S_JSON>> members; // JSON_OBJECT, in order, each key once
-};
-
-// The arrays and objects a body may have one inside another: the API's
-// bodies have two.
-constexpr int JSON_DEPTH_MAX = 16;
+// Objects keep their members in the order given, as the answers list them.
+using S_JSON = nlohmann::ordered_json;
 
 // Reads text, one JSON value with white space around it alone. False with
-// the reason in err (with the offset of the fault) for anything else:
-// trailing text, a string with a control character or a lone surrogate,
-// bytes that are not UTF-8, a key given twice, nesting beyond
-// JSON_DEPTH_MAX.
+// the reason in err, to follow "the body ", for anything else: not JSON, trailing text, bytes that
+// are not UTF-8, a lone surrogate, a key given twice in an object.
 bool parse_json(const std::string &text, S_JSON *value, std::string *err);
 
-// The member key of an object, or nullptr.
-const S_JSON *json_member(const S_JSON &object, const char *key);
+// s as a JSON string may hold it: as it is where it is UTF-8, else escaped
+// as messages show bytes (see escaped), so that the answer stays JSON.
+std::string json_text(const std::string &s);
 
-// s as a JSON string, quotes included: the quote, the backslash and every
-// control character escaped. s is UTF-8; a byte that is not is written as
-// the character U+FFFD, so that the answer stays JSON.
-std::string json_string(const std::string &s);
+// The text of an answer: v, whose strings are UTF-8 (see json_text).
+std::string json_answer(const S_JSON &v);
+
+// The glyph of a PUT's body, {"rows": [...]}: height strings, each the
+// hexadecimal digits of a row's bytes at width dots, padding bits
+// included. False with the reason in err, the body taken whole or not at all.
+bool glyph_of_body(const std::string &body, int width, int height, std::string *glyph, std::string *err);
+
+// Whether a save's body, empty, {} or {"force": true}, forces it. False
+// with the reason in err for any other body.
+bool force_of_body(const std::string &body, bool *force, std::string *err);
 
 #endif
