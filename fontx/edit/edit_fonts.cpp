@@ -16,6 +16,11 @@
 
 namespace {
 
+// The lowest double-byte Shift_JIS code: a double-byte font that holds a
+// code below it is read as Unicode (see open_font), one that holds none as
+// Shift_JIS.
+constexpr unsigned LOWEST_SHIFT_JIS = 0x8140;
+
 uint64_t fnv1a(const unsigned char *bytes, std::size_t n)
 {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -277,7 +282,7 @@ S_ANSWER put_glyph(S_EDIT_FONT &f, const std::string &typed, const std::string &
     if (added) {
         // The reading takes a double-byte font with a code below 0x8140,
         // which no double-byte Shift_JIS code is, for a Unicode one.
-        if (!f.set.view.unicode_coded && code < 0x8140)
+        if (!f.set.view.unicode_coded && code < LOWEST_SHIFT_JIS)
             return error_answer(400, "code " + code_hex(f, code) +
                                          " is below 8140: the font's codes are two-byte codes, and with it they "
                                          "would be read as Unicode");
@@ -310,6 +315,15 @@ S_ANSWER delete_glyph(S_EDIT_FONT &f, const std::string &typed)
         return error_answer(400, "a single-byte font holds all 256 codes, 00 to FF: clear the glyph instead");
     if (ordinal_of(f, code) < 0)
         return error_answer(404, "code " + code_hex(f, code) + " is not in the font");
+    if (f.set.view.unicode_coded && code < LOWEST_SHIFT_JIS) {
+        bool another = false;
+        for (const auto &e : entries(f))
+            another = another || (e.first < LOWEST_SHIFT_JIS && e.first != code);
+        if (!another)
+            return error_answer(400, "code " + code_hex(f, code) +
+                                         " is the font's last code below 8140: its codes are Unicode, and without "
+                                         "it they would be read as Shift_JIS; add another below 8140 first");
+    }
     to_codes(&f);
     long n = ordinal_of(f, code);
     f.font.codes.erase(f.font.codes.begin() + n);
