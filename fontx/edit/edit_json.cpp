@@ -87,7 +87,8 @@ bool glyph_of_body(const std::string &body, int width, int height, std::string *
         for (int i = 0; hex && i < row; i++) {
             int hi = hex_value((*text)[2 * i]), lo = hex_value((*text)[2 * i + 1]);
             hex = hi >= 0 && lo >= 0;
-            *glyph += static_cast<char>(hi << 4 | lo);
+            if (hex)
+                *glyph += static_cast<char>(hi << 4 | lo);
         }
         if (!hex) {
             *err = "row " + std::to_string(y) + " wants " + std::to_string(2 * row) + " hexadecimal digits, the " +
