@@ -110,6 +110,7 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  render    draw text in its fonts, on a terminal or as a PNG\n"
                           "  import    make a font file from a TrueType, OpenType, BDF or PCF font\n"
                           "  transform rotate, flip, scale, embolden, invert or re-cell every glyph\n"
+                          "  edit      edit glyphs in the browser, served on this machine\n"
                           "\nSee fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "

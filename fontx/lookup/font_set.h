@@ -1,8 +1,8 @@
 // A set of fonts that text is taken from, as a display takes it, such as a
 // single-byte font for ASCII and half-width kana beside a double-byte one
 // for the rest: each character from the first font that holds it. render
-// draws from such a set and subset divides characters among one; both
-// decide by the one rule here.
+// and edit's preview draw from such a set and subset divides characters
+// among one; all decide by the one rule here.
 #ifndef GLYPHPEEK_FONT_SET_H
 #define GLYPHPEEK_FONT_SET_H
 

@@ -34,6 +34,7 @@ const S_VERB VERBS[] = {
     {"render", verb_render, "draw text in its fonts, on a terminal or as a PNG"},
     {"import", verb_import, "make a font file from a TrueType, OpenType, BDF or PCF font"},
     {"transform", verb_transform, "rotate, flip, scale, embolden, invert or re-cell every glyph"},
+    {"edit", verb_edit, "edit glyphs in the browser, served on this machine"},
 };
 const int NVERBS = sizeof VERBS / sizeof VERBS[0];
 

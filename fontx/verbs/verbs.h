@@ -212,5 +212,6 @@ int verb_export(int argc, char *argv[]);
 int verb_render(int argc, char *argv[]);
 int verb_import(int argc, char *argv[]);
 int verb_transform(int argc, char *argv[]);
+int verb_edit(int argc, char *argv[]);
 
 #endif
