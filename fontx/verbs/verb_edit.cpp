@@ -1,4 +1,4 @@
-// fontx edit [--port N] [--no-browser] [--encoding NAME] FONT...: a glyph
+// fontx edit [--port N] [--no-browser] [--encoding NAME]... FONT...: a glyph
 // editor in the browser, served by fontx-edit on the loopback interface.
 // The fonts are read as every verb reads them, edited in memory, and
 // written back only when saved, through the one writer.
