@@ -62,6 +62,11 @@ std::string overflowed()
 // X 0208's ぁあぃ are, and Unicode's ␡␢␣ too.
 std::string jis() { return font("JIS", 8, 1, {{0x2421, 0x2423}}, "\x01\x02\x03"); }
 
+// jisfill.fon: two JIS rows and the filler block FFFF-FFFF that many fonts
+// end with; jisshort.fon: one JIS row and a block past the file's end.
+std::string jis_filled() { return font("JIS", 8, 1, {{0x2121, 0x217E}, {0x2221, 0x227E}, {0xFFFF, 0xFFFF}}, std::string(189, '\x01')); }
+std::string jis_short() { return font("JIS", 8, 1, {{0x2421, 0x2423}, {0x8140, 0x8140}}, "\x01\x02\x03"); }
+
 // big.fon, 16 x 16, codes 0000-7FFF from offset 22: glyph 32767 ends past 1 MiB.
 std::string big() { return font("BIG", 16, 16, {{0, 0x7FFF}}, std::string(32 * 32768, '\0')); }
 
@@ -75,6 +80,8 @@ std::map<std::string, std::string> fixtures()
         {"overflow.fon", overflowed()},
         {"big.fon", big()},
         {"jis.fon", jis()},
+        {"jisfill.fon", jis_filled()},
+        {"jisshort.fon", jis_short()},
         {"empty.fon", ""},
         {"header.fon", "FONTX2SJIS"},
         {"notfont.fon", "\x89PNG\r\n\x1a\n" + std::string(40, '\0')},
@@ -247,6 +254,9 @@ std::vector<Case> cases()
          0},
         {"ListUnicodeInDoubtNamed", {"list", "--encoding", "UCS-2BE", "jis.fon"}, "",
          "0\t0x2421\t\u2421\t0x16\n1\t0x2422\t\u2422\t0x17\n2\t0x2423\t\u2423\t0x18\n", "", 0},
+        {"FindUnicodeInDoubtFiller", {"find", "jisfill.fon", "0xFFFF"}, "", "188\n", "fontx find: jisfill.fon: " + DOUBT, 0},
+        {"FindUnicodeInDoubtBlockPastEnd", {"find", "jisshort.fon", "0x2423"}, "", "2\n",
+         "fontx find: jisshort.fon: " + DOUBT, 0},
         {"FindUnicodeNotInDoubt", {"find", "big.fon", "A"}, "", "65\n", "", 0},
         {"CheckVerboseUnicodeInDoubt", {"check", "-v", "jis.fon"}, "",
          "jis.fon: 25 bytes, name \"JIS\", 8 x 1 dots, double-byte (code type 1), 1 block, 3 glyphs, codes read as "

@@ -244,7 +244,9 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
             return 2;
         }
         // Said only where the codes could as well be another encoding's:
-        // a font of Latin or ASCII codes (below 0x100) is Unicode for sure.
+        // where each block (a filler block aside) keeps to one lead byte
+        // and every code in it is two bytes of 0x21 to 0x7E, as JIS X
+        // 0208's are. A code below 0x100 rules that out.
         if (f->unicode_in_doubt)
             say(f->path, unicode_notice(*f));
     }
