@@ -179,7 +179,8 @@ std::map<std::string, std::string> fixtures()
         {"header.fon", font("HEADER", 8, 1, {}, "", 0)},
         {"notfont.fon", "This is not a font file at all, just words.\n"},
         {"chars.txt", "ＡＡ\r\nＢ\n"},
-        {"invalid.txt", "Ａ\xFF\n"},
+        {"invalid.txt", "Ａ\nＢ\xFF\n"},
+        {"bom.txt", "\xEF\xBB\xBFＡＢ\n"}, // as editors of another system write it
         {"dir/keep", ""},
     };
 }
@@ -264,6 +265,8 @@ std::vector<Case> cases()
          font("RUNS", 8, 1, {{0x8140, 0x8140}, {0x8260, 0x8260}, {0x82A0, 0x82A1}}, bytes({1, 4, 7, 8})), "", 0},
         {"SubsetCharsFrom", {"subset", "--chars-from", "chars.txt", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
+        {"SubsetCharsFromByteOrderMark", {"subset", "--chars-from", "bom.txt", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
         {"SubsetCharsFromStdin", {"subset", "--chars-from", "-", "runs.fon", "-"}, "ぃ\nＣ",
          font("RUNS", 8, 1, {{0x8262, 0x8262}, {0x82A1, 0x82A1}}, bytes({6, 8})), "", 0},
         {"SubsetFontFromStdin", {"subset", "--chars", "。", "-", "-"}, RUNS,
@@ -297,9 +300,8 @@ std::vector<Case> cases()
         {"SubsetNoCode", {"subset", "--chars", "éＡ", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
          "fontx subset: runs.fon: é (U+00E9) has no code in CP932\n", 1},
-        {"SubsetInvalidUtf8", {"subset", "--chars-from", "invalid.txt", "runs.fon", "-"}, "",
-         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
-         "fontx subset: runs.fon: \"\\xEF\\xBC\\xA1\\xFF\" is not valid UTF-8: byte 0xFF at 3\n", 1},
+        {"SubsetInvalidUtf8", {"subset", "--chars-from", "invalid.txt", "runs.fon", "-"}, "", "",
+         "fontx subset: invalid.txt: line 2: byte 0xFF at 3 is not valid UTF-8\n", 2},
         {"SubsetRangeNotInFont", {"subset", "--chars", "Ａ", "--codes", "8000-80ff", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
          "fontx subset: runs.fon: no code of 8000-80ff is in the font\n", 1},

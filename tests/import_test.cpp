@@ -682,7 +682,7 @@ std::vector<Case> cases()
         {"MissingCharsFrom", {"import", "--chars-from", "missing.txt", "jis.bdf", "-"}, "",
          "fontx import: missing.txt: No such file or directory\n", 2},
         {"CharsFromNotUtf8", {"import", "--chars-from", "notutf8.txt", "jis.bdf", "-"}, "",
-         "fontx import: notutf8.txt: not valid UTF-8: byte 0xE3 at 0\n", 2},
+         "fontx import: notutf8.txt: line 1: byte 0xE3 at 0 is not valid UTF-8\n", 2},
         {"UnknownEncoding", {"import", "--encoding", "NOSUCH", "jis.bdf", "-"}, "",
          "fontx import: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
 

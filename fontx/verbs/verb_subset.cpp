@@ -144,11 +144,7 @@ void keep_text(S_KEEPING *k, const std::string &text)
     keep_items(k, items);
 }
 
-bool take_piece(const char *piece, std::size_t size, void *context)
-{
-    keep_text(static_cast<S_KEEPING *>(context), std::string(piece, size));
-    return true;
-}
+void take_piece(const std::string &text, void *context) { keep_text(static_cast<S_KEEPING *>(context), text); }
 
 // The codes of a range that each font holds; says so where no font holds
 // any of them.
@@ -358,11 +354,8 @@ int verb_subset(int argc, char *argv[])
         if (v.kind == KEEP_CHARS) {
             keep_text(&k, v.typed);
         } else if (v.kind == KEEP_CHARS_FROM) {
-            std::string err;
-            if (!read_lines(v.typed, take_piece, &k, &err)) {
-                say(v.typed == "-" ? "standard input" : v.typed, err);
+            if (!read_chars_from(v.typed, take_piece, &k))
                 return 2;
-            }
         } else if (v.kind == KEEP_CHARSET) {
             if (!keep_charset(&k, v.typed))
                 return 2;

@@ -347,6 +347,56 @@ bool out_unreplaceable(const std::string &out)
     return true;
 }
 
+namespace {
+
+struct S_CHARS_FROM {
+    void (*take)(const std::string &text, void *context);
+    void *context;
+    std::size_t lines = 0;   // line feeds before the piece
+    bool first = true;       // the first piece, which may open with a byte-order mark
+    std::string stray;       // "line 3: byte 0xFF at 1", where one is found
+};
+
+bool take_chars_piece(const char *piece, std::size_t size, void *context)
+{
+    S_CHARS_FROM *c = static_cast<S_CHARS_FROM *>(context);
+    std::string text(piece, size);
+    if (c->first && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    c->first = false;
+    std::size_t at = first_not_utf8(text);
+    if (at != std::string::npos) {
+        std::size_t line_start = text.rfind('\n', at);
+        line_start = line_start == std::string::npos ? 0 : line_start + 1;
+        std::size_t line = c->lines + std::count(text.begin(), text.begin() + at, '\n') + 1;
+        c->stray = "line " + std::to_string(line) + ": " +
+                   stray_byte(text.substr(line_start, at - line_start + 1), at - line_start);
+        return false;
+    }
+    c->lines += std::count(text.begin(), text.end(), '\n');
+    c->take(text, c->context);
+    return true;
+}
+
+} // namespace
+
+bool read_chars_from(const std::string &path, void (*take)(const std::string &text, void *context), void *context)
+{
+    S_CHARS_FROM c;
+    c.take = take;
+    c.context = context;
+    std::string err, name = path == "-" ? "standard input" : path;
+    if (!read_lines(path, take_chars_piece, &c, &err) && !err.empty()) {
+        say(name, err);
+        return false;
+    }
+    if (!c.stray.empty()) {
+        say(name, c.stray + " is not valid UTF-8");
+        return false;
+    }
+    return true;
+}
+
 bool same_file(const std::string &a, const std::string &b)
 {
     struct stat sa, sb;

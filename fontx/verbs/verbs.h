@@ -175,6 +175,13 @@ bool png_name_refused(const std::string &out, const char *out_word);
 // either is -, standard input or output.
 bool same_file(const std::string &a, const std::string &b);
 
+// Reads the text of a --chars-from FILE (- standard input) as read_lines
+// does, a piece at a time to take, a leading UTF-8 byte-order mark left
+// out. False, having said why, where the file cannot be read or a byte of
+// it is not valid UTF-8 ("FILE: line 3: byte 0xFF at 1 is not valid
+// UTF-8"): status 2 then, as the text cannot be meant.
+bool read_chars_from(const std::string &path, void (*take)(const std::string &text, void *context), void *context);
+
 struct S_ITEM;
 
 // The most text find and show take from standard input.
