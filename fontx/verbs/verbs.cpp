@@ -163,8 +163,15 @@ bool parse_whole(const std::string &text, long min, long max, long *n)
 int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n)
 {
     if (v.given && !parse_whole(v.typed, min, max, n))
-        return usage_error(std::string(v.name) + " wants " + wanted + ", not '" + v.typed + "'");
+        return usage_error(std::string(v.name) + " wants " + wanted + ", not '" + escaped(v.typed, false) + "'");
     return -1;
+}
+
+bool parse_size(const std::string &s, long max, long *width, long *height)
+{
+    std::size_t at = s.find_first_of("xX");
+    return at != std::string::npos && parse_whole(s.substr(0, at), 1, max, width) &&
+           parse_whole(s.substr(at + 1), 1, max, height);
 }
 
 int parse_scale_option(const S_VALUE &scale_option, int *scale)

@@ -65,6 +65,9 @@ bool parse_whole(const std::string &s, long min, long max, long *n);
 // usage error it has said: "NAME wants WANTED, not 'TYPED'".
 int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n);
 
+// A size in dots as WxH (x or X between), each from 1 to max.
+bool parse_size(const std::string &s, long max, long *width, long *height);
+
 // FIRST-LAST: two codes of 16 bits in hexadecimal, with or without 0x
 // (8140-84BE); the first may be above the last.
 bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
