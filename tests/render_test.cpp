@@ -396,6 +396,9 @@ std::vector<Case> cases()
          "fontx render: 3 lines of text, 3 characters, below the canvas's 9 dots of height: cut\n", 1},
         {"CanvasCutsEmptyLines", {"--canvas", "6X7", "han.fon"}, "A\n\n\n",
          framed({".##.", "#..#", "####", "#..#", "#..#"}, 6, 7), "", 0},
+        {"CanvasCutsThousands", {"--canvas", "8x5", "han.fon"}, std::string(2002, 'A'),
+         framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#"}, 8, 5),
+         "fontx render: 1,000 lines of text, 2,000 characters, below the canvas's 5 dots of height: cut\n", 1},
         {"CanvasTooLowForAnyLine", {"--canvas", "8x1", "--text", "A", "han.fon"}, "", framed({}, 8, 1),
          "fontx render: 1 line of text, 1 character, below the canvas's 1 dot of height: cut\n", 1},
         // A glyph wider than the canvas: cut at its edge.

@@ -659,7 +659,7 @@ bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             first = &x;
     if (failed == 0)
         return true;
-    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + counted(failed, "glyph", "glyphs") +
+    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + grouped(failed) + plural(failed, " glyph", " glyphs") +
                             "; the first: " + code_name(first->code, run.single, first->utf8) + ": " +
                             run.drawn[run.slot[first->glyph]].glyph.error);
 }
@@ -809,12 +809,12 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             builder_add(&font, x.code, glyph.data());
     }
     if (moved > 0)
-        r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") + " moved sideways to keep " +
+        r->messages.push_back(o.source + ": --fit: " + grouped(moved) + plural(moved, " glyph", " glyphs") + " moved sideways to keep " +
                               (moved == 1 ? "its" : "their") + " dots in the cell: " +
                               named_few(first_moved, moved, single));
     // With --fit only a --width given can cut dots.
     if (lost > 0)
-        r->messages.push_back(o.source + ": " + counted(lost, "glyph loses", "glyphs lose") + " dots outside the " +
+        r->messages.push_back(o.source + ": " + grouped(lost) + plural(lost, " glyph loses", " glyphs lose") + " dots outside the " +
                               std::to_string(run.width) + " x " + std::to_string(run.height) +
                               " cell: " + named_few(first_lost, lost, single) + "; " +
                               (o.fit ? "--width " + std::to_string(o.width) + " is narrower than " +

@@ -180,7 +180,7 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
     if (stray > 0) {
         std::string byte = stray_byte(text, first_stray);
         say(source, stray == 1 ? byte + " is not valid UTF-8: left out"
-                               : std::to_string(stray) + " bytes that are not valid UTF-8 left out, the first " +
+                               : grouped(stray) + " bytes that are not valid UTF-8 left out, the first " +
                                      byte.substr(5));
         *status = 1;
     }
@@ -384,14 +384,14 @@ int verb_render(int argc, char *argv[])
         if (picture.width > canvas.width)
             crop_width(&picture, canvas.width, &dots);
         if (cut.lines > 0) {
-            say(counted(static_cast<unsigned long long>(cut.lines), "line") + " of text, " +
-                counted(static_cast<unsigned long long>(cut.glyphs), "character") + ", below the canvas's " +
-                counted(static_cast<unsigned long long>(canvas.height), "dot") + " of height: cut");
+            say(grouped(cut.lines) + plural(cut.lines, " line", " lines") + " of text, " + grouped(cut.glyphs) +
+                plural(cut.glyphs, " character", " characters") + ", below the canvas's " + grouped(canvas.height) +
+                plural(canvas.height, " dot", " dots") + " of height: cut");
             status = 1;
         }
         if (cut.wide > 0) {
-            say(counted(static_cast<unsigned long long>(cut.wide), "character") + " wider than the canvas's " +
-                counted(static_cast<unsigned long long>(canvas.width), "dot") + ": cut at its right edge");
+            say(grouped(cut.wide) + plural(cut.wide, " character", " characters") + " wider than the canvas's " +
+                grouped(canvas.width) + plural(canvas.width, " dot", " dots") + ": cut at its right edge");
             status = 1;
         }
     }

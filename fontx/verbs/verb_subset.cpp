@@ -400,7 +400,7 @@ int verb_subset(int argc, char *argv[])
         if (!write_font(out, builders[i], &plan, &write_fault, &err))
             return fail(write_fault ? named : font, err);
         if (nfonts > 1)
-            say(named, "kept " + std::to_string(kept[i]) + (kept[i] == 1 ? " glyph of " : " glyphs of ") + font);
+            say(named, "kept " + grouped(kept[i]) + plural(kept[i], " glyph", " glyphs") + " of " + font);
         if (space_added[i])
             say(named, std::string("kept code 0x0020 (U+0020) too") +
                            (f.index[0x20] < 0 || !glyph_in_file(f.view.layout, f.index[0x20]) ? ", blank," : ",") +
