@@ -118,6 +118,25 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  import    make a font file from a TrueType, OpenType, BDF or PCF font\n"
                           "  transform rotate, flip, scale, embolden, invert or re-cell every glyph\n"
                           "\nSee fontx(1).\n";
+// show's help: what it draws, its rows, and when it draws in half blocks by itself.
+const std::string SHOW_HELP =
+    "usage: fontx show [--encoding NAME] [--compact] FONT [ITEM...]\n"
+    "Draws the glyphs of the items (as find reads them: codes as 0x82A0, code points\n"
+    "as U+3042, text; else the text on standard input) on a UTF-8 terminal, side by\n"
+    "side, each under a label line \"#ORDINAL CODE CHARACTER @OFFSET\" in a frame of\n"
+    "its width and height, each row's bytes beside it, padding bits included.\n"
+    "\n"
+    "  --encoding NAME  the encoding of the characters and of the labels\n"
+    "                   (default: CP932, or UCS-2BE for a font whose codes are Unicode)\n"
+    "  --compact        draw in half blocks, one column a dot and two rows a line:\n"
+    "                   half as wide\n"
+    "\n"
+    "Where a frame is wider than the terminal's window, whose lines would wrap into\n"
+    "each other, the glyphs are drawn in half blocks, as --compact draws them, and\n"
+    "that is said on standard error. An item with no glyph is said as find says it,\n"
+    "with status 1.\n"
+    "\n"
+    "See fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
                                    "single-byte font's glyphs come out shifted there\n";
@@ -144,6 +163,7 @@ std::vector<Case> cases()
         {"UnknownVerb", {"frob"}, "", "", "fontx: unknown verb 'frob'\n\n" + USAGE, 2},
         {"VerbHelp", {"find", "--help"}, "", FIND_USAGE, "", 0},
         {"HelpFullDevice", {"--help"}, "", "", "fontx: " + FULL, 1, true},
+        {"ShowHelp", {"show", "--help"}, "", SHOW_HELP, "", 0},
         {"VerbHelpFullDevice", {"show", "--help"}, "", "", "fontx show: " + FULL, 1, true},
         {"NoFont", {"find"}, "", "", "fontx find: no font file given\n" + FIND_USAGE, 2},
         {"UnknownOption", {"check", "-x", "sjis.fon"}, "", "",
