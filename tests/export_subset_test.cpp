@@ -795,6 +795,11 @@ std::vector<PairCase> pair_cases()
          "fontx subset: short.fon: 、 (U+3001), code 0x8141, is missing: the file ends before its glyph, ordinal 1\n"
          "fontx subset: s.out: kept 0 glyphs of short.fon\n" + r + "kept 1 glyph of runs.fon\n",
          1, {{"s.out", font("SHORT", 8, 2, {}, "")}, {"r.out", runs_subset({{0x8141, 0x8141}})}}},
+        // Said once: the glyph that the file lacks, not again as in no font.
+        {"GlyphBeyondTheFileInNoOtherFont", {"--chars", "、A", "short.fon", "s.out", "latin.fon", "l.out"},
+         "fontx subset: short.fon: 、 (U+3001), code 0x8141, is missing: the file ends before its glyph, ordinal 1\n"
+         "fontx subset: s.out: kept 0 glyphs of short.fon\n" + l + "kept 1 glyph of latin.fon\n",
+         1, {{"s.out", font("SHORT", 8, 2, {}, "")}, {"l.out", latin_subset({0x41})}}},
         // --codes to every font; a range in no font is said once.
         {"CodesToEveryFont", {"--codes", "41-42", "--codes", "8142-8260", "latin.fon", "l.out", "runs.fon", "r.out"},
          l + "kept 2 glyphs of latin.fon\n" + r + "kept 2 glyphs of runs.fon\n", 0,
