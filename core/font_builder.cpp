@@ -64,7 +64,9 @@ bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, s
     return font_file(b, string_sink, file, plan, err);
 }
 
-bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN *plan, std::string *err)
+// The glyphs and bytes of b's file, where it can be written (see font_file_fits).
+static bool file_size(const S_FONT_BUILDER &b, S_BLOCK_PLAN *plan, std::string *err, unsigned long long *nglyphs,
+                      unsigned long long *size)
 {
     *plan = S_BLOCK_PLAN();
     if (b.width < 1 || b.width > 255 || b.height < 1 || b.height > 255) {
@@ -87,19 +89,35 @@ bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN
         *err = "more than 255 blocks";
         return false;
     }
-    unsigned long long nglyphs = 0;
+    *nglyphs = 0;
     if (single)
-        nglyphs = 256;
+        *nglyphs = 256;
     else
         for (const S_BLOCK &block : *blocks)
-            nglyphs += block_glyphs(block.first, block.second);
-    unsigned long long size =
-        glyphs_start(single, blocks->size()) + nglyphs * glyph_bytes;
-    if (size > FONTX_MAX_FILE) {
-        *err = "the font would be " + std::to_string(size) + " bytes, more than the " +
+            *nglyphs += block_glyphs(block.first, block.second);
+    *size = glyphs_start(single, blocks->size()) + *nglyphs * glyph_bytes;
+    if (*size > FONTX_MAX_FILE) {
+        *err = "the font would be " + std::to_string(*size) + " bytes, more than the " +
                std::to_string(FONTX_MAX_FILE >> 20) + " MiB that fontx reads";
         return false;
     }
+    return true;
+}
+
+bool font_file_fits(const S_FONT_BUILDER &b, S_BLOCK_PLAN *plan, std::string *err)
+{
+    unsigned long long nglyphs, size;
+    return file_size(b, plan, err, &nglyphs, &size);
+}
+
+bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN *plan, std::string *err)
+{
+    unsigned long long nglyphs, size;
+    if (!file_size(b, plan, err, &nglyphs, &size))
+        return false;
+    bool single = b.code_type == CODE_TYPE_SINGLE;
+    std::size_t glyph_bytes = builder_glyph_bytes(b);
+    const std::vector<S_BLOCK> *blocks = single || b.blocks_given ? &b.blocks : &plan->blocks;
 
     std::string head = b.name;
     head.resize(NAME_LEN, '\0');

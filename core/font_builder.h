@@ -61,6 +61,11 @@ S_BLOCK_PLAN plan_blocks(const std::vector<unsigned> &codes);
 // larger than FONTX_MAX_FILE. A sink that fails tells of it itself.
 bool font_file(const S_FONT_BUILDER &b, S_SINK sink, void *context, S_BLOCK_PLAN *plan, std::string *err);
 
+// Whether font_file can write b, from its header and codes alone, no glyph
+// laid out: false with the reason in err as font_file gives it. plan as
+// font_file tells it.
+bool font_file_fits(const S_FONT_BUILDER &b, S_BLOCK_PLAN *plan, std::string *err);
+
 // The same, into file.
 bool font_file(const S_FONT_BUILDER &b, std::string *file, S_BLOCK_PLAN *plan, std::string *err);
 

@@ -33,14 +33,21 @@ static void take_view(S_READING reading, std::size_t size, S_FONT_VIEW *v)
         return;
     std::size_t table_read = v->bytes.size < BLOCKS_OFFSET ? 0 : (v->bytes.size - BLOCKS_OFFSET) / 4;
     bool seven_bit = true;
+    int64_t held = glyphs_in_file(l);
+    long ordinal = 0; // of the block's first glyph
     for (long i = 0; !l.single_byte && i < l.nblocks && static_cast<std::size_t>(i) < table_read; i++) {
         unsigned first = block_start(image, i), last = block_end(image, i);
         if (first > last)
             continue;
         if (first < LOWEST_SHIFT_JIS)
             v->unicode_coded = true;
-        if (!seven_bit_codes(first, last))
+        // A filler block (FFFF-FFFF, a code of no encoding, as fonts often
+        // end with) or one whose glyphs the file does not hold says nothing
+        // of the codes' encoding.
+        bool filler = (first == 0xFFFF && last == 0xFFFF) || ordinal >= held;
+        if (!filler && !seven_bit_codes(first, last))
             seven_bit = false;
+        ordinal += block_glyphs(first, last);
     }
     v->unicode_in_doubt = v->unicode_coded && seven_bit;
     if (l.count_repaired)

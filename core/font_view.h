@@ -25,7 +25,9 @@ struct S_FONT_VIEW {
                             // double-byte Shift_JIS code is: its codes are Unicode
     bool unicode_in_doubt;  // of those, one whose every code is two bytes of 0x21 to
                             // 0x7E, as JIS X 0208's codes are too (and GB 2312's,
-                            // KS X 1001's, written in 7 bits): Unicode is a guess
+                            // KS X 1001's, written in 7 bits): Unicode is a guess.
+                            // A filler block (FFFF-FFFF, or one of no glyph in
+                            // the file) is left out of that judgement
     std::vector<std::string> notes; // what the reading repaired, one sentence each
 
     const unsigned char *image() const { return bytes.data; }

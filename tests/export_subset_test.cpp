@@ -179,7 +179,8 @@ std::map<std::string, std::string> fixtures()
         {"header.fon", font("HEADER", 8, 1, {}, "", 0)},
         {"notfont.fon", "This is not a font file at all, just words.\n"},
         {"chars.txt", "ＡＡ\r\nＢ\n"},
-        {"invalid.txt", "Ａ\xFF\n"},
+        {"invalid.txt", "Ａ\nＢ\xFF\n"},
+        {"bom.txt", "\xEF\xBB\xBFＡＢ\n"}, // as editors of another system write it
         {"dir/keep", ""},
     };
 }
@@ -264,6 +265,8 @@ std::vector<Case> cases()
          font("RUNS", 8, 1, {{0x8140, 0x8140}, {0x8260, 0x8260}, {0x82A0, 0x82A1}}, bytes({1, 4, 7, 8})), "", 0},
         {"SubsetCharsFrom", {"subset", "--chars-from", "chars.txt", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
+        {"SubsetCharsFromByteOrderMark", {"subset", "--chars-from", "bom.txt", "runs.fon", "-"}, "",
+         font("RUNS", 8, 1, {{0x8260, 0x8261}}, bytes({4, 5})), "", 0},
         {"SubsetCharsFromStdin", {"subset", "--chars-from", "-", "runs.fon", "-"}, "ぃ\nＣ",
          font("RUNS", 8, 1, {{0x8262, 0x8262}, {0x82A1, 0x82A1}}, bytes({6, 8})), "", 0},
         {"SubsetFontFromStdin", {"subset", "--chars", "。", "-", "-"}, RUNS,
@@ -297,9 +300,8 @@ std::vector<Case> cases()
         {"SubsetNoCode", {"subset", "--chars", "éＡ", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
          "fontx subset: runs.fon: é (U+00E9) has no code in CP932\n", 1},
-        {"SubsetInvalidUtf8", {"subset", "--chars-from", "invalid.txt", "runs.fon", "-"}, "",
-         font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
-         "fontx subset: runs.fon: \"\\xEF\\xBC\\xA1\\xFF\" is not valid UTF-8: byte 0xFF at 3\n", 1},
+        {"SubsetInvalidUtf8", {"subset", "--chars-from", "invalid.txt", "runs.fon", "-"}, "", "",
+         "fontx subset: invalid.txt: line 2: byte 0xFF at 3 is not valid UTF-8\n", 2},
         {"SubsetRangeNotInFont", {"subset", "--chars", "Ａ", "--codes", "8000-80ff", "runs.fon", "-"}, "",
          font("RUNS", 8, 1, {{0x8260, 0x8260}}, bytes({4})),
          "fontx subset: runs.fon: no code of 8000-80ff is in the font\n", 1},
@@ -793,6 +795,11 @@ std::vector<PairCase> pair_cases()
          "fontx subset: short.fon: 、 (U+3001), code 0x8141, is missing: the file ends before its glyph, ordinal 1\n"
          "fontx subset: s.out: kept 0 glyphs of short.fon\n" + r + "kept 1 glyph of runs.fon\n",
          1, {{"s.out", font("SHORT", 8, 2, {}, "")}, {"r.out", runs_subset({{0x8141, 0x8141}})}}},
+        // Said once: the glyph that the file lacks, not again as in no font.
+        {"GlyphBeyondTheFileInNoOtherFont", {"--chars", "、A", "short.fon", "s.out", "latin.fon", "l.out"},
+         "fontx subset: short.fon: 、 (U+3001), code 0x8141, is missing: the file ends before its glyph, ordinal 1\n"
+         "fontx subset: s.out: kept 0 glyphs of short.fon\n" + l + "kept 1 glyph of latin.fon\n",
+         1, {{"s.out", font("SHORT", 8, 2, {}, "")}, {"l.out", latin_subset({0x41})}}},
         // --codes to every font; a range in no font is said once.
         {"CodesToEveryFont", {"--codes", "41-42", "--codes", "8142-8260", "latin.fon", "l.out", "runs.fon", "r.out"},
          l + "kept 2 glyphs of latin.fon\n" + r + "kept 2 glyphs of runs.fon\n", 0,

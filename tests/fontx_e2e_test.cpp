@@ -62,6 +62,11 @@ std::string overflowed()
 // X 0208's ぁあぃ are, and Unicode's ␡␢␣ too.
 std::string jis() { return font("JIS", 8, 1, {{0x2421, 0x2423}}, "\x01\x02\x03"); }
 
+// jisfill.fon: two JIS rows and the filler block FFFF-FFFF that many fonts
+// end with; jisshort.fon: one JIS row and a block past the file's end.
+std::string jis_filled() { return font("JIS", 8, 1, {{0x2121, 0x217E}, {0x2221, 0x227E}, {0xFFFF, 0xFFFF}}, std::string(189, '\x01')); }
+std::string jis_short() { return font("JIS", 8, 1, {{0x2421, 0x2423}, {0x8140, 0x8140}}, "\x01\x02\x03"); }
+
 // big.fon, 16 x 16, codes 0000-7FFF from offset 22: glyph 32767 ends past 1 MiB.
 std::string big() { return font("BIG", 16, 16, {{0, 0x7FFF}}, std::string(32 * 32768, '\0')); }
 
@@ -75,6 +80,8 @@ std::map<std::string, std::string> fixtures()
         {"overflow.fon", overflowed()},
         {"big.fon", big()},
         {"jis.fon", jis()},
+        {"jisfill.fon", jis_filled()},
+        {"jisshort.fon", jis_short()},
         {"empty.fon", ""},
         {"header.fon", "FONTX2SJIS"},
         {"notfont.fon", "\x89PNG\r\n\x1a\n" + std::string(40, '\0')},
@@ -112,6 +119,26 @@ const std::string USAGE = "usage: fontx VERB [ARGS...]\n"
                           "  transform rotate, flip, scale, embolden, invert or re-cell every glyph\n"
                           "  edit      edit glyphs in the browser, served on this machine\n"
                           "\nSee fontx(1).\n";
+// show's help: what it draws, its rows, and when it draws in half blocks by itself.
+const std::string SHOW_HELP =
+    "usage: fontx show [--encoding NAME] [--compact] FONT [ITEM...]\n"
+    "Draws the glyphs of the items (as find reads them: codes as 0x82A0, code points\n"
+    "as U+3042, text; else the text on standard input) on a UTF-8 terminal, side by\n"
+    "side, each under a label line \"#ORDINAL CODE CHARACTER @OFFSET\" in a frame of\n"
+    "its width and height, each row's bytes beside it, padding bits included.\n"
+    "\n"
+    "  --encoding NAME  the encoding of the characters and of the labels\n"
+    "                   (default: CP932, or UCS-2BE for a font whose codes\n"
+    "                   are Unicode)\n"
+    "  --compact        draw in half blocks, one column a dot and two rows a line:\n"
+    "                   half as wide\n"
+    "\n"
+    "Where a frame is wider than the terminal's window, whose lines would wrap into\n"
+    "each other, the glyphs are drawn in half blocks, as --compact draws them, and\n"
+    "that is said on standard error. An item with no glyph is said as find says it,\n"
+    "with status 1.\n"
+    "\n"
+    "See fontx(1).\n";
 const std::string FIND_USAGE = "usage: fontx find [--encoding NAME] FONT [ITEM...]\n";
 const std::string SINGLE_WARNING = "fontx find: latin.fon: warning: glyphpeek reads every file as double-byte: this "
                                    "single-byte font's glyphs come out shifted there\n";
@@ -138,6 +165,7 @@ std::vector<Case> cases()
         {"UnknownVerb", {"frob"}, "", "", "fontx: unknown verb 'frob'\n\n" + USAGE, 2},
         {"VerbHelp", {"find", "--help"}, "", FIND_USAGE, "", 0},
         {"HelpFullDevice", {"--help"}, "", "", "fontx: " + FULL, 1, true},
+        {"ShowHelp", {"show", "--help"}, "", SHOW_HELP, "", 0},
         {"VerbHelpFullDevice", {"show", "--help"}, "", "", "fontx show: " + FULL, 1, true},
         {"NoFont", {"find"}, "", "", "fontx find: no font file given\n" + FIND_USAGE, 2},
         {"UnknownOption", {"check", "-x", "sjis.fon"}, "", "",
@@ -248,6 +276,9 @@ std::vector<Case> cases()
          0},
         {"ListUnicodeInDoubtNamed", {"list", "--encoding", "UCS-2BE", "jis.fon"}, "",
          "0\t0x2421\t\u2421\t0x16\n1\t0x2422\t\u2422\t0x17\n2\t0x2423\t\u2423\t0x18\n", "", 0},
+        {"FindUnicodeInDoubtFiller", {"find", "jisfill.fon", "0xFFFF"}, "", "188\n", "fontx find: jisfill.fon: " + DOUBT, 0},
+        {"FindUnicodeInDoubtBlockPastEnd", {"find", "jisshort.fon", "0x2423"}, "", "2\n",
+         "fontx find: jisshort.fon: " + DOUBT, 0},
         {"FindUnicodeNotInDoubt", {"find", "big.fon", "A"}, "", "65\n", "", 0},
         {"CheckVerboseUnicodeInDoubt", {"check", "-v", "jis.fon"}, "",
          "jis.fon: 25 bytes, name \"JIS\", 8 x 1 dots, double-byte (code type 1), 1 block, 3 glyphs, codes read as "

@@ -560,6 +560,13 @@ std::vector<Case> cases()
              lost("fit.bdf", "8 x 12", {"W (U+0057), code 0x0057"}, 0, "--width 8 is narrower than its dots") +
              "fontx import: standard output: --fit: a cell of 8 x 12 dots, the baseline 9 rows from the top\n",
          0},
+        // Without --fit, dots lost past a --width given alone: a wider one
+        // keeps them, as --fit would not.
+        {"WidthTooNarrow", {"import", "--width", "6", "--chars", "AW", "--encoding", "UCS-2BE", "fit.bdf", "-"},
+         font(model({FIT_GLYPHS[1], FIT_GLYPHS[2]}, false, 6)),
+         lost("fit.bdf", "6 x 8", {"W (U+0057), code 0x0057"}, 0,
+              "--width 6 is narrower than its dots: --width 10 keeps them"),
+         0},
         // More than five named: the rest counted. A cell all below the
         // baseline, or all above it.
         {"FitNotMany", {"import", "--encoding", "UCS-2BE", "low.bdf", "-"}, font(model(low_glyphs(), false)),
@@ -682,7 +689,7 @@ std::vector<Case> cases()
         {"MissingCharsFrom", {"import", "--chars-from", "missing.txt", "jis.bdf", "-"}, "",
          "fontx import: missing.txt: No such file or directory\n", 2},
         {"CharsFromNotUtf8", {"import", "--chars-from", "notutf8.txt", "jis.bdf", "-"}, "",
-         "fontx import: notutf8.txt: not valid UTF-8: byte 0xE3 at 0\n", 2},
+         "fontx import: notutf8.txt: line 1: byte 0xE3 at 0 is not valid UTF-8\n", 2},
         {"UnknownEncoding", {"import", "--encoding", "NOSUCH", "jis.bdf", "-"}, "",
          "fontx import: unknown encoding 'NOSUCH' (iconv -l lists the known ones)\n", 2},
 

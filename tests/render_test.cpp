@@ -390,12 +390,17 @@ std::vector<Case> cases()
          framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#", //
                  ".##.", "#..#", "####", "#..#", "#..#"}, 9, 10), "", 0},
         // The lines that do not fit whole in its height are cut, with how
-        // many characters; an empty line is a line too.
+        // many characters; an empty line cut is no loss.
         {"CanvasCutsLines", {"--canvas", "8x9", "--text", "AAA\nあ\n\nA", "han.fon", "zen.fon"}, "",
          framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#"}, 8, 9),
-         "fontx render: 4 lines of text, 3 characters, below the canvas's 9 dots of height: cut\n", 1},
-        {"CanvasTooLowForAnyLine", {"--canvas", "8x4", "--text", "A", "han.fon"}, "", framed({}, 8, 4),
-         "fontx render: 1 line of text, 1 character, below the canvas's 4 dots of height: cut\n", 1},
+         "fontx render: 3 lines of text, 3 characters, below the canvas's 9 dots of height: cut\n", 1},
+        {"CanvasCutsEmptyLines", {"--canvas", "6X7", "han.fon"}, "A\n\n\n",
+         framed({".##.", "#..#", "####", "#..#", "#..#"}, 6, 7), "", 0},
+        {"CanvasCutsThousands", {"--canvas", "8x5", "han.fon"}, std::string(2002, 'A'),
+         framed({".##.  .##.", "#..#  #..#", "####  ####", "#..#  #..#", "#..#  #..#"}, 8, 5),
+         "fontx render: 1,000 lines of text, 2,000 characters, below the canvas's 5 dots of height: cut\n", 1},
+        {"CanvasTooLowForAnyLine", {"--canvas", "8x1", "--text", "A", "han.fon"}, "", framed({}, 8, 1),
+         "fontx render: 1 line of text, 1 character, below the canvas's 1 dot of height: cut\n", 1},
         // A glyph wider than the canvas: cut at its edge.
         {"CanvasNarrowerThanAGlyph", {"--canvas", "5x8", "--text", "あ", "zen.fon"}, "",
          framed({"..#..", "#####", "..#..", ".####", "#.#.#", "#..#.", "#.##.", ".#..#"}, 5, 8),
@@ -425,16 +430,32 @@ std::vector<Case> cases()
         {"CanvasAndMarginTooWide",
          {"--canvas", "1000000x1", "--margin", "1", "--scale", "1", "-o", "out.png", "--text", "A", "han.fon"}, "", "",
          "fontx render: the picture would be 1000002 x 3 pixels, more than 1000000 a side, which PNG readers refuse; "
-         "give a smaller --canvas or --margin\n",
+         "give a smaller --margin\n",
+         1},
+        {"CanvasMarginTooLarge",
+         {"--canvas", "100x100", "--margin", "10000", "--scale", "100", "-o", "out.png", "--text", "A", "han.fon"},
+         "", "",
+         "fontx render: the picture would be 2010000 x 2010000 pixels, more than 200 million; give a smaller "
+         "--margin\n",
          1},
         {"MarginWithoutPng", {"--margin", "2", "--text", "A", "han.fon"}, "", "",
          "fontx render: --margin is blank dots around a PNG file's picture: it goes with -o OUT.png\n" + USAGE, 2},
         {"MarginTooLarge", {"--margin", "10001", "-o", "out.png", "han.fon"}, "", "",
          "fontx render: --margin wants a whole number of dots from 0 to 10000, not '10001'\n" + USAGE, 2},
+        // A value typed is said escaped: no byte of it reaches the terminal raw.
+        {"MarginEscaped", {"--margin", "1\x1B[2J", "-o", "out.png", "han.fon"}, "", "",
+         "fontx render: --margin wants a whole number of dots from 0 to 10000, not '1\\x1B[2J'\n" + USAGE, 2},
+        {"CanvasEscaped", {"--canvas", "8x\x1B[2J", "han.fon"}, "", "",
+         "fontx render: --canvas wants WxH, the display's width and height in dots, each from 1 to 1000000 "
+         "(320x240), not '8x\\x1B[2J'\n" + USAGE,
+         2},
         {"ColourWithoutPng", {"--bg", "000000", "--text", "A", "han.fon"}, "", "",
          "fontx render: --bg is a colour of a PNG file's picture: it goes with -o OUT.png\n" + USAGE, 2},
         {"ColourByName", {"--fg", "green", "-o", "out.png", "han.fon"}, "", "",
          "fontx render: --fg wants a colour as RRGGBB, six hexadecimal digits (FFB000), not 'green'\n" + USAGE, 2},
+        {"ColourEscaped", {"--fg", "\x1B[31m", "-o", "out.png", "han.fon"}, "", "",
+         "fontx render: --fg wants a colour as RRGGBB, six hexadecimal digits (FFB000), not '\\x1B[31m'\n" + USAGE,
+         2},
         {"ColourOfThreeDigits", {"--bg=#FFF", "-o", "out.png", "han.fon"}, "", "",
          "fontx render: --bg wants a colour as RRGGBB, six hexadecimal digits (FFB000), not '#FFF'\n" + USAGE, 2},
     };

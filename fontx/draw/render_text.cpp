@@ -109,10 +109,12 @@ S_CANVAS_CUT fit_canvas(S_TEXT_PICTURE *p, long long width, long long height)
             widest = std::max(widest, p->lines[kept].width);
         }
     }
-    for (std::size_t i = kept; i < p->lines.size(); i++) {
-        cut.lines++;
-        cut.glyphs += static_cast<long long>(p->lines[i].end - p->lines[i].first);
-    }
+    // An empty line below the canvas is no loss.
+    for (std::size_t i = kept; i < p->lines.size(); i++)
+        if (p->lines[i].end > p->lines[i].first) {
+            cut.lines++;
+            cut.glyphs += static_cast<long long>(p->lines[i].end - p->lines[i].first);
+        }
     p->lines.resize(kept);
     p->width = widest;
     p->height = height;

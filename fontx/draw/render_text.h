@@ -40,7 +40,8 @@ S_TEXT_PICTURE lay_out_text(const std::vector<S_TEXT_GLYPH> &text, const std::ve
                             long long wrap);
 
 // What a canvas of a display's size leaves out of a text laid out at its
-// width: the lines of text below it, and the glyphs on them; and the
+// width: the lines of text below it (an empty one is no loss), and the
+// glyphs on them; and the
 // glyphs of the lines it keeps that cross its right edge, each wider than
 // the canvas and so on a line of its own.
 struct S_CANVAS_CUT {

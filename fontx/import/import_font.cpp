@@ -659,7 +659,7 @@ bool all_drawn(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             first = &x;
     if (failed == 0)
         return true;
-    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + counted(failed, "glyph", "glyphs") +
+    return refuse(r, 1, o.source + ": " + run.source.reader + " cannot draw " + grouped(failed) + plural(failed, " glyph", " glyphs") +
                             "; the first: " + code_name(first->code, run.single, first->utf8) + ": " +
                             run.drawn[run.slot[first->glyph]].glyph.error);
 }
@@ -793,6 +793,8 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
     if (r->space_added)
         builder_add(&font, 0x20, glyph.data());
     unsigned long lost = 0, moved = 0;
+    bool sideways = true; // every glyph cut lost its dots past the right edge alone
+    long wide_enough = 0;  // the width that keeps them
     std::vector<const S_ENTRY *> first_lost, first_moved;
     for (const S_ENTRY &x : run.entries) {
         const S_DRAWN &d = run.drawn[run.slot[x.glyph]];
@@ -801,6 +803,10 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
         bool cut = cut_glyph(placed, run.width, run.height, glyph.data()) || placed.lost;
         if (cut && lost++ < NAMED_MAX)
             first_lost.push_back(&x);
+        if (cut) {
+            sideways = sideways && !placed.lost;
+            wide_enough = std::max(wide_enough, placed.right);
+        }
         if (!cut && shift != 0 && moved++ < NAMED_MAX)
             first_moved.push_back(&x);
         if (single)
@@ -809,17 +815,21 @@ void fill_font(const S_IMPORT_OPTIONS &o, const S_RUN &run, S_IMPORT *r)
             builder_add(&font, x.code, glyph.data());
     }
     if (moved > 0)
-        r->messages.push_back(o.source + ": --fit: " + counted(moved, "glyph", "glyphs") + " moved sideways to keep " +
+        r->messages.push_back(o.source + ": --fit: " + grouped(moved) + plural(moved, " glyph", " glyphs") + " moved sideways to keep " +
                               (moved == 1 ? "its" : "their") + " dots in the cell: " +
                               named_few(first_moved, moved, single));
-    // With --fit only a --width given can cut dots.
+    // With --fit only a --width given can cut dots; without it, a --width
+    // too narrow cuts them where --fit would not help.
+    std::string narrow = "--width " + std::to_string(o.width) + " is narrower than " +
+                         (lost == 1 ? "its dots" : "their dots");
+    if (!o.fit && o.width > 0 && sideways)
+        narrow += ": --width " + std::to_string(wide_enough) + " keeps them";
     if (lost > 0)
-        r->messages.push_back(o.source + ": " + counted(lost, "glyph loses", "glyphs lose") + " dots outside the " +
+        r->messages.push_back(o.source + ": " + grouped(lost) + plural(lost, " glyph loses", " glyphs lose") + " dots outside the " +
                               std::to_string(run.width) + " x " + std::to_string(run.height) +
                               " cell: " + named_few(first_lost, lost, single) + "; " +
-                              (o.fit ? "--width " + std::to_string(o.width) + " is narrower than " +
-                                           (lost == 1 ? "its dots" : "their dots")
-                                     : "--fit makes a cell that holds every dot, or --height, --ascent and --width "
+                              (o.fit || (o.width > 0 && sideways) ? narrow
+                                                                  : "--fit makes a cell that holds every dot, or --height, --ascent and --width "
                                        "set the cell"));
     if (o.fit)
         r->fit_cell = fit_cell(o, run);

@@ -81,7 +81,8 @@ S_ITEM character_item(S_CODEC *c, const std::string &utf8)
     S_ITEM item;
     item.label = char_label(utf8);
     item.utf8 = utf8;
-    item.ok = code_of_char(c, utf8, &item.code, &item.nbytes);
+    item.code = 0;
+    item.ok = c == nullptr || code_of_char(c, utf8, &item.code, &item.nbytes);
     item.code = item.ok ? item.code : 0;
     if (!item.ok)
         item.error = "has no code in " + c->name;

@@ -25,7 +25,8 @@ unsigned long code_point_of(const std::string &utf8);
 std::string utf8_of(unsigned long cp);
 
 // The item of the one valid UTF-8 character utf8: its code in c's
-// encoding, or why it has none.
+// encoding, or why it has none; of no c, the character alone (code 0), for
+// a caller that looks it up in fonts of their own encodings.
 S_ITEM character_item(S_CODEC *c, const std::string &utf8);
 
 // How messages name the one valid UTF-8 character utf8: "あ (U+3042)", or
@@ -38,7 +39,7 @@ std::string char_label(const std::string &utf8);
 void items_of(S_CODEC *c, const std::string &arg, std::vector<S_ITEM> *out);
 
 // Appends the items of text read from standard input: line ends (LF, CR LF)
-// are not characters.
+// are not characters. c may be null, as for character_item.
 void items_of_lines(S_CODEC *c, const std::string &text, std::vector<S_ITEM> *out);
 
 #endif

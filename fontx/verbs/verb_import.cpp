@@ -155,18 +155,10 @@ int verb_import(int argc, char *argv[])
     // The characters asked for, and the source's bytes.
     std::string err;
     if (!chars_from.empty()) {
-        S_BYTES text;
-        std::string name = chars_from == "-" ? "standard input" : chars_from;
-        if (!read_whole(chars_from, ITEMS_TEXT_MAX, 0, &text, &err)) {
-            say(name, err);
+        std::string chars;
+        auto take = [](const std::string &text, void *context) { *static_cast<std::string *>(context) += text; };
+        if (!read_chars_from(chars_from, take, &chars))
             return 2;
-        }
-        std::string chars(reinterpret_cast<const char *>(text.data), text.size);
-        std::size_t at = first_not_utf8(chars);
-        if (at != std::string::npos) {
-            say(name, not_utf8(chars, at));
-            return 2;
-        }
         o.chars += (o.chars.empty() ? "" : "\n") + chars;
     }
     for (S_NAMED_SET &set : o.sets)

@@ -68,11 +68,9 @@ int parse_canvas_option(const S_VALUE &v, S_CANVAS *c)
 {
     if (!v.given)
         return -1;
-    std::size_t x = v.typed.find('x');
-    if (x == std::string::npos || !parse_whole(v.typed.substr(0, x), 1, WRAP_MAX, &c->width) ||
-        !parse_whole(v.typed.substr(x + 1), 1, WRAP_MAX, &c->height))
+    if (!parse_size(v.typed, WRAP_MAX, &c->width, &c->height))
         return usage_error("--canvas wants WxH, the display's width and height in dots, each from 1 to " +
-                           std::to_string(WRAP_MAX) + " (320x240), not '" + v.typed + "'");
+                           std::to_string(WRAP_MAX) + " (320x240), not '" + escaped(v.typed, false) + "'");
     return -1;
 }
 
@@ -89,7 +87,7 @@ int parse_colour_option(const S_VALUE &v, unsigned char *rgb)
         hex = hex_value(digits[i]) >= 0;
     if (!hex)
         return usage_error(std::string(v.name) + " wants a colour as RRGGBB, six hexadecimal digits (FFB000), not '" +
-                           v.typed + "'");
+                           escaped(v.typed, false) + "'");
     for (int i = 0; i < 3; i++)
         rgb[i] = static_cast<unsigned char>(hex_value(digits[2 * i]) << 4 | hex_value(digits[2 * i + 1]));
     return -1;
@@ -182,7 +180,7 @@ std::vector<S_TEXT_GLYPH> glyphs_of_text(std::vector<S_SET_FONT> &fonts, const s
     if (stray > 0) {
         std::string byte = stray_byte(text, first_stray);
         say(source, stray == 1 ? byte + " is not valid UTF-8: left out"
-                               : std::to_string(stray) + " bytes that are not valid UTF-8 left out, the first " +
+                               : grouped(stray) + " bytes that are not valid UTF-8 left out, the first " +
                                      byte.substr(5));
         *status = 1;
     }
@@ -348,23 +346,34 @@ int verb_render(int argc, char *argv[])
     long long shown = a.canvas.given ? canvas.width : picture.width;
     long long width = (shown + 2 * margin) * (to_png ? scale : 1);
     long long height = (picture.height + 2 * margin) * (to_png ? scale : 1);
-    // Dots first: pixels could pass what a long long holds.
-    long long dots_area = (picture.width + 2 * margin) * (picture.height + 2 * margin);
     if (to_png && (picture.width == 0 || picture.height == 0)) {
         say("the text holds nothing to draw: no picture written");
         return 1;
     }
+    // Whether the picture fits with a margin of m dots and dots of s pixels
+    // (dots first: pixels could pass what a long long holds); where it
+    // would without the margin, the margin is what to make smaller.
+    auto fits = [&](long long m, long long s, bool side) {
+        long long w = (shown + 2 * m) * s, h = (picture.height + 2 * m) * s;
+        return side ? w <= PNG_SIDE_MAX && h <= PNG_SIDE_MAX
+                    : (picture.width + 2 * m) * (picture.height + 2 * m) <= PNG_MAX_PIXELS && w * h <= PNG_MAX_PIXELS;
+    };
     std::string smaller = a.canvas.given ? "a smaller --canvas" : "less text";
-    if (dots_area > PNG_MAX_PIXELS || width * height > PNG_MAX_PIXELS) {
+    long long s = to_png ? scale : 1;
+    if (!fits(margin, s, false)) {
+        std::string fix = margin > 0 && fits(0, s, false) ? "a smaller --margin" : smaller;
         say(std::string(to_png ? "the picture would be " : "the drawing would be ") + size_text(width, height) +
             (to_png ? " pixels" : " dots") + ", more than " + std::to_string(PNG_MAX_PIXELS / 1000000) +
-            " million; " + (to_png && scale > 1 ? "try --scale 1, or " + smaller : "give " + smaller));
+            " million; " + (to_png && scale > 1 && fits(margin, 1, false) ? "try --scale 1, or " + fix : "give " + fix));
         return 1;
     }
-    if (to_png && (width > PNG_SIDE_MAX || height > PNG_SIDE_MAX)) {
+    if (to_png && !fits(margin, s, true)) {
         say("the picture would be " + size_text(width, height) + " pixels, more than " +
             std::to_string(PNG_SIDE_MAX) + " a side, which PNG readers refuse; " +
-            (a.canvas.given ? (scale > 1 ? "try a smaller --scale" : "give a smaller --canvas or --margin")
+            (margin > 0 && fits(0, s, true) ? "give a smaller --margin"
+             : a.canvas.given ? (scale > 1 ? "try a smaller --scale"
+                                 : margin > 0 ? "give a smaller --canvas or --margin"
+                                              : "give a smaller --canvas")
              : width > PNG_SIDE_MAX ? "try --wrap DOTS"
                                     : "give less text"));
         return 1;
@@ -375,14 +384,14 @@ int verb_render(int argc, char *argv[])
         if (picture.width > canvas.width)
             crop_width(&picture, canvas.width, &dots);
         if (cut.lines > 0) {
-            say(counted(static_cast<unsigned long long>(cut.lines), "line") + " of text, " +
-                counted(static_cast<unsigned long long>(cut.glyphs), "character") + ", below the canvas's " +
-                std::to_string(canvas.height) + " dots of height: cut");
+            say(grouped(cut.lines) + plural(cut.lines, " line", " lines") + " of text, " + grouped(cut.glyphs) +
+                plural(cut.glyphs, " character", " characters") + ", below the canvas's " + grouped(canvas.height) +
+                plural(canvas.height, " dot", " dots") + " of height: cut");
             status = 1;
         }
         if (cut.wide > 0) {
-            say(counted(static_cast<unsigned long long>(cut.wide), "character") + " wider than the canvas's " +
-                std::to_string(canvas.width) + " dots: cut at its right edge");
+            say(grouped(cut.wide) + plural(cut.wide, " character", " characters") + " wider than the canvas's " +
+                grouped(canvas.width) + plural(canvas.width, " dot", " dots") + ": cut at its right edge");
             status = 1;
         }
     }

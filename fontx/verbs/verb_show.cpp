@@ -19,6 +19,18 @@
 
 namespace {
 
+const char *const HELP =
+    "Draws the glyphs of the items (as find reads them: codes as 0x82A0, code points\n"
+    "as U+3042, text; else the text on standard input) on a UTF-8 terminal, side by\n"
+    "side, each under a label line \"#ORDINAL CODE CHARACTER @OFFSET\" in a frame of\n"
+    "its width and height, each row's bytes beside it, padding bits included.\n";
+const char *const HELP_END =
+    "Where a frame is wider than the terminal's window, whose lines would wrap into\n"
+    "each other, the glyphs are drawn in half blocks, as --compact draws them, and\n"
+    "that is said on standard error. An item with no glyph is said as find says it,\n"
+    "with status 1.\n\n"
+    "See fontx(1).\n";
+
 struct S_SHOW_ARGS {
     S_VALUE encoding;                  // --encoding NAME
     bool compact = false;              // --compact
@@ -31,8 +43,13 @@ int verb_show(int argc, char *argv[])
 {
     // Options, the encoding, the font, then the items.
     S_SHOW_ARGS a;
-    S_OPTIONS options = {{value_row(ENCODING_OPTION, nullptr, &a.encoding), flag_row("--compact", nullptr, &a.compact)},
-                         "FONT [ITEM...]", 1, INT_MAX, nullptr, nullptr};
+    S_OPTIONS options = {
+        {value_row(ENCODING_OPTION,
+                   "the encoding of the characters and of the labels\n(default: CP932, or UCS-2BE for a font whose "
+                   "codes\nare Unicode)",
+                   &a.encoding),
+         flag_row("--compact", "draw in half blocks, one column a dot and two rows a line:\nhalf as wide", &a.compact)},
+        "FONT [ITEM...]", 1, INT_MAX, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;

@@ -129,26 +129,23 @@ void keep_items(S_KEEPING *k, const std::vector<S_ITEM> &items)
         bool said_short = false;
         if (keep_in_first(k, item.utf8, &said_short) >= 0)
             continue;
+        // A glyph that a file lacks was said; it is said once.
         k->missing = true;
-        if (!said_short || k->fonts.size() > 1)
+        if (!said_short)
             say_not_kept(k, item.utf8);
     }
 }
 
-// The characters of text; the text is split as items are, in the first
-// font's encoding, each character then looked up in every font.
+// The characters of text; the text is split as items are, each character
+// then looked up in each font's own encoding.
 void keep_text(S_KEEPING *k, const std::string &text)
 {
     std::vector<S_ITEM> items;
-    items_of_lines(&k->fonts[0].codec, text, &items);
+    items_of_lines(nullptr, text, &items);
     keep_items(k, items);
 }
 
-bool take_piece(const char *piece, std::size_t size, void *context)
-{
-    keep_text(static_cast<S_KEEPING *>(context), std::string(piece, size));
-    return true;
-}
+void take_piece(const std::string &text, void *context) { keep_text(static_cast<S_KEEPING *>(context), text); }
 
 // The codes of a range that each font holds; says so where no font holds
 // any of them.
@@ -310,8 +307,6 @@ std::vector<unsigned> codes_kept(const S_KEEPING &k, std::size_t i, bool *space_
     return codes;
 }
 
-bool discard(const char *, std::size_t, void *) { return true; }
-
 } // namespace
 
 int verb_subset(int argc, char *argv[])
@@ -358,11 +353,8 @@ int verb_subset(int argc, char *argv[])
         if (v.kind == KEEP_CHARS) {
             keep_text(&k, v.typed);
         } else if (v.kind == KEEP_CHARS_FROM) {
-            std::string err;
-            if (!read_lines(v.typed, take_piece, &k, &err)) {
-                say(v.typed == "-" ? "standard input" : v.typed, err);
+            if (!read_chars_from(v.typed, take_piece, &k))
                 return 2;
-            }
         } else if (v.kind == KEEP_CHARSET) {
             if (!keep_charset(&k, v.typed))
                 return 2;
@@ -373,7 +365,7 @@ int verb_subset(int argc, char *argv[])
         }
     }
 
-    // The fonts, each made whole before the first is written, so that one
+    // The fonts, each checked before the first is written, so that one
     // that cannot be made leaves every OUT as it was.
     std::vector<S_FONT_BUILDER> builders(nfonts);
     std::vector<bool> space_added(nfonts);
@@ -394,7 +386,7 @@ int verb_subset(int argc, char *argv[])
     S_BLOCK_PLAN plan;
     std::string err;
     for (std::size_t i = 0; i < nfonts && nfonts > 1; i++)
-        if (!font_file(builders[i], discard, nullptr, &plan, &err))
+        if (!font_file_fits(builders[i], &plan, &err))
             return fail(a.operands[2 * i], err + ": no file written");
 
     // The files, in place each once it is whole; what each kept of several
@@ -407,7 +399,7 @@ int verb_subset(int argc, char *argv[])
         if (!write_font(out, builders[i], &plan, &write_fault, &err))
             return fail(write_fault ? named : font, err);
         if (nfonts > 1)
-            say(named, "kept " + std::to_string(kept[i]) + (kept[i] == 1 ? " glyph of " : " glyphs of ") + font);
+            say(named, "kept " + grouped(kept[i]) + plural(kept[i], " glyph", " glyphs") + " of " + font);
         if (space_added[i])
             say(named, std::string("kept code 0x0020 (U+0020) too") +
                            (f.index[0x20] < 0 || !glyph_in_file(f.view.layout, f.index[0x20]) ? ", blank," : ",") +

@@ -53,9 +53,9 @@ bool parse_signed(const std::string &s, long max, long *n)
 }
 
 // Two numbers split by sep, each by parse.
-template <typename F> bool parse_pair(const std::string &s, const char *seps, F parse, long *a, long *b)
+template <typename F> bool parse_pair(const std::string &s, char sep, F parse, long *a, long *b)
 {
-    std::size_t at = s.find_first_of(seps);
+    std::size_t at = s.find(sep);
     return at != std::string::npos && parse(s.substr(0, at), a) && parse(s.substr(at + 1), b);
 }
 
@@ -71,7 +71,6 @@ int parse_steps(const std::vector<S_VALUE> &given, std::vector<S_STEP> *steps)
         s.kind = v.kind;
         long a = 0, b = 0;
         const std::string &t = v.typed;
-        auto dots = [](const std::string &d, long *n) { return parse_whole(d, 1, 255, n); };
         auto signed_dots = [](const std::string &d, long *n) { return parse_signed(d, 255, n); };
         int status = -1;
         switch (v.kind) {
@@ -92,14 +91,14 @@ int parse_steps(const std::vector<S_VALUE> &given, std::vector<S_STEP> *steps)
             s.n = static_cast<int>(a);
             break;
         case STEP_CELL:
-            if (!parse_pair(t, "xX", dots, &a, &b))
+            if (!parse_size(t, 255, &a, &b))
                 return usage_error("--cell wants WxH, a width and a height of 1 to 255 dots (16x16), not '" +
                                    escaped(t, false) + "'");
             s.width = static_cast<int>(a);
             s.height = static_cast<int>(b);
             break;
         case OFFSET:
-            if (!parse_pair(t, ",", signed_dots, &a, &b))
+            if (!parse_pair(t, ',', signed_dots, &a, &b))
                 return usage_error("--offset wants X,Y, dots right and down from -255 to 255 (-1,2), not '" +
                                    escaped(t, false) + "'");
             if (steps->empty() || steps->back().kind != STEP_CELL || offset_taken)

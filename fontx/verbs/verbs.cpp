@@ -164,8 +164,15 @@ bool parse_whole(const std::string &text, long min, long max, long *n)
 int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n)
 {
     if (v.given && !parse_whole(v.typed, min, max, n))
-        return usage_error(std::string(v.name) + " wants " + wanted + ", not '" + v.typed + "'");
+        return usage_error(std::string(v.name) + " wants " + wanted + ", not '" + escaped(v.typed, false) + "'");
     return -1;
+}
+
+bool parse_size(const std::string &s, long max, long *width, long *height)
+{
+    std::size_t at = s.find_first_of("xX");
+    return at != std::string::npos && parse_whole(s.substr(0, at), 1, max, width) &&
+           parse_whole(s.substr(at + 1), 1, max, height);
 }
 
 int parse_scale_option(const S_VALUE &scale_option, int *scale)
@@ -245,7 +252,9 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
             return 2;
         }
         // Said only where the codes could as well be another encoding's:
-        // a font of Latin or ASCII codes (below 0x100) is Unicode for sure.
+        // where each block (a filler block aside) keeps to one lead byte
+        // and every code in it is two bytes of 0x21 to 0x7E, as JIS X
+        // 0208's are. A code below 0x100 rules that out.
         if (f->unicode_in_doubt)
             say(f->path, unicode_notice(*f));
     }
@@ -343,6 +352,56 @@ bool out_unreplaceable(const std::string &out)
     if (why.empty())
         return false;
     say(out, why);
+    return true;
+}
+
+namespace {
+
+struct S_CHARS_FROM {
+    void (*take)(const std::string &text, void *context);
+    void *context;
+    std::size_t lines = 0;   // line feeds before the piece
+    bool first = true;       // the first piece, which may open with a byte-order mark
+    std::string stray;       // "line 3: byte 0xFF at 1", where one is found
+};
+
+bool take_chars_piece(const char *piece, std::size_t size, void *context)
+{
+    S_CHARS_FROM *c = static_cast<S_CHARS_FROM *>(context);
+    std::string text(piece, size);
+    if (c->first && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    c->first = false;
+    std::size_t at = first_not_utf8(text);
+    if (at != std::string::npos) {
+        std::size_t line_start = text.rfind('\n', at);
+        line_start = line_start == std::string::npos ? 0 : line_start + 1;
+        std::size_t line = c->lines + std::count(text.begin(), text.begin() + at, '\n') + 1;
+        c->stray = "line " + std::to_string(line) + ": " +
+                   stray_byte(text.substr(line_start, at - line_start + 1), at - line_start);
+        return false;
+    }
+    c->lines += std::count(text.begin(), text.end(), '\n');
+    c->take(text, c->context);
+    return true;
+}
+
+} // namespace
+
+bool read_chars_from(const std::string &path, void (*take)(const std::string &text, void *context), void *context)
+{
+    S_CHARS_FROM c;
+    c.take = take;
+    c.context = context;
+    std::string err, name = path == "-" ? "standard input" : path;
+    if (!read_lines(path, take_chars_piece, &c, &err) && !err.empty()) {
+        say(name, err);
+        return false;
+    }
+    if (!c.stray.empty()) {
+        say(name, c.stray + " is not valid UTF-8");
+        return false;
+    }
     return true;
 }
 

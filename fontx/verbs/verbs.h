@@ -65,6 +65,9 @@ bool parse_whole(const std::string &s, long min, long max, long *n);
 // usage error it has said: "NAME wants WANTED, not 'TYPED'".
 int parse_whole_option(const S_VALUE &v, long min, long max, const std::string &wanted, long *n);
 
+// A size in dots as WxH (x or X between), each from 1 to max.
+bool parse_size(const std::string &s, long max, long *width, long *height);
+
 // FIRST-LAST: two codes of 16 bits in hexadecimal, with or without 0x
 // (8140-84BE); the first may be above the last.
 bool parse_code_range(const std::string &s, unsigned *first, unsigned *last);
@@ -174,6 +177,13 @@ bool png_name_refused(const std::string &out, const char *out_word);
 // Whether the two paths name one file, through a link too; never when
 // either is -, standard input or output.
 bool same_file(const std::string &a, const std::string &b);
+
+// Reads the text of a --chars-from FILE (- standard input) as read_lines
+// does, a piece at a time to take, a leading UTF-8 byte-order mark left
+// out. False, having said why, where the file cannot be read or a byte of
+// it is not valid UTF-8 ("FILE: line 3: byte 0xFF at 1 is not valid
+// UTF-8"): status 2 then, as the text cannot be meant.
+bool read_chars_from(const std::string &path, void (*take)(const std::string &text, void *context), void *context);
 
 struct S_ITEM;
 
