@@ -156,7 +156,7 @@ int verb_import(int argc, char *argv[])
     std::string err;
     if (!chars_from.empty()) {
         S_BYTES text;
-        std::string name = chars_from == "-" ? "standard input" : chars_from;
+        std::string name = input_name(chars_from);
         if (!read_whole(chars_from, ITEMS_TEXT_MAX, 0, &text, &err)) {
             say(name, err);
             return 2;
@@ -176,11 +176,10 @@ int verb_import(int argc, char *argv[])
         }
     S_BYTES bytes;
     if (!read_whole(source, IMPORT_SOURCE_MAX, 0, &bytes, &err)) {
-        say(source == "-" ? "standard input" : source, err);
+        say(input_name(source), err);
         return 2;
     }
-    if (source == "-")
-        o.source = "standard input";
+    o.source = input_name(source);
 
     // The font, and what there is to say about it.
     S_IMPORT r;

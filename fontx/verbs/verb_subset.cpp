@@ -360,7 +360,7 @@ int verb_subset(int argc, char *argv[])
         } else if (v.kind == KEEP_CHARS_FROM) {
             std::string err;
             if (!read_lines(v.typed, take_piece, &k, &err)) {
-                say(v.typed == "-" ? "standard input" : v.typed, err);
+                say(input_name(v.typed), err);
                 return 2;
             }
         } else if (v.kind == KEEP_CHARSET) {
