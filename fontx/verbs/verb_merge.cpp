@@ -18,7 +18,7 @@
 namespace {
 
 const char *const HELP =
-    "Writes to OUT one font of the glyphs of the FONTs, which have one cell and one\n"
+    "Writes to OUT one font of the glyphs of two FONTs or more, of one cell and one\n"
     "code type: where several hold a code, the first one's glyph. OUT has the first\n"
     "FONT's name; a double-byte font gets its blocks anew. A FONT in another encoding\n"
     "than the first's gives its glyphs by character, at the first font's codes of\n"
@@ -26,14 +26,15 @@ const char *const HELP =
     "OUT is written through a temporary file; - is standard output.\n";
 const char *const HELP_END =
     "How many codes each later FONT gave, and lost, is said on standard error, with\n"
-    "status 0 where it lost them to the fonts before it alone; a glyph that has no\n"
-    "place in the first font's encoding, or past its file's end, with status 1.\n"
-    "Codes given that have no character in the first font's encoding are said too.\n\n"
+    "status 0 where it lost them only to glyphs before them at the same codes; a\n"
+    "glyph that has no place in the first font's encoding, or past its file's end,\n"
+    "with status 1. Codes given that have no character in the first font's\n"
+    "encoding are said too, with status 0.\n\n"
     "See fontx(1).\n";
 
 struct S_MERGE_ARGS {
     std::vector<S_VALUE> encodings;    // --encoding NAME, each for the fonts after it
-    std::vector<std::string> operands; // FONT... OUT
+    std::vector<std::string> operands; // FONT FONT... OUT
 };
 
 struct S_MERGE_FONT {
