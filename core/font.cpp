@@ -18,6 +18,22 @@ std::string name_field(const unsigned char *image)
 
 int row_bytes(int width) { return (width + 7) / 8; }
 
+bool glyph_inked(const unsigned char *glyph, const S_LAYOUT &l)
+{
+    if (l.width == 0)
+        return false;
+    int row_size = row_bytes(l.width);
+    unsigned char last = row_end_mask(l.width);
+    for (int y = 0; y < l.height; y++, glyph += row_size) {
+        for (int x = 0; x + 1 < row_size; x++)
+            if (glyph[x] != 0)
+                return true;
+        if ((glyph[row_size - 1] & last) != 0)
+            return true;
+    }
+    return false;
+}
+
 std::size_t glyphs_start(bool single_byte, std::size_t nblocks)
 {
     return single_byte ? SINGLE_BYTE_START : BLOCKS_OFFSET + 4 * nblocks;

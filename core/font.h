@@ -128,6 +128,17 @@ inline bool dot_at(const unsigned char *glyph, int row_size, int x, int y)
     return glyph[y * row_size + x / 8] & (0x80 >> x % 8);
 }
 
+// The bits of the last byte of a row of width dots (at least 1) that lie
+// within the width; the others are padding.
+inline unsigned char row_end_mask(long long width)
+{
+    return static_cast<unsigned char>(0xFF << (7 - (width - 1) % 8));
+}
+
+// Whether the glyph at glyph, of the layout's cell, has a dot within its
+// width: padding bits are no dots.
+bool glyph_inked(const unsigned char *glyph, const S_LAYOUT &l);
+
 // How many glyphs lie wholly within the bytes the reading takes, from glyph
 // 0 on, whatever the blocks announce: INT64_MAX for glyphs of no bytes past
 // the table, 0 where the file ends inside the table.

@@ -1,9 +1,19 @@
 #include "font_builder.h"
 
 #include "codes.h"
+#include "font_view.h"
 
 #include <algorithm>
 #include <numeric>
+
+void builder_header(const S_FONT_VIEW &f, S_FONT_BUILDER *b)
+{
+    *b = S_FONT_BUILDER();
+    b->name = name_field(f.image());
+    b->width = f.layout.width;
+    b->height = f.layout.height;
+    b->code_type = f.layout.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
+}
 
 std::size_t builder_glyph_bytes(const S_FONT_BUILDER &b)
 {

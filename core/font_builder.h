@@ -37,6 +37,11 @@ struct S_FONT_BUILDER {
     long made = 0;
 };
 
+struct S_FONT_VIEW;
+
+// Starts b anew with f's header: its name (all 8 bytes), cell and code type.
+void builder_header(const S_FONT_VIEW &f, S_FONT_BUILDER *b);
+
 // Bytes a glyph of the builder takes.
 std::size_t builder_glyph_bytes(const S_FONT_BUILDER &b);
 

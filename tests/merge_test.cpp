@@ -122,6 +122,12 @@ const Font SEVEN = font8x2("SEVEN", {0x8260, 0x8261, 0x8262, 0x8263, 0x8264, 0x8
 const Font U = font8x2("UNI", {0x0041, 0x2603, 0xD800, 0xE000, 0xFF21, 0xFF24});
 // CP932's ≒ and NEC's copy of it, and 85A0, no character.
 const Font DUP = font8x2("DUP", {0x81E0, 0x8790, 0x85A0});
+// CP932's ￢ and its NEC and IBM copies.
+const Font NOT3 = font8x2("NOT3", {0x81CA, 0xEEF9, 0xFA54});
+// Unicode's E000-E002, which read as CP932 where nothing is named.
+const Font UHIGH = font8x2("UHIGH", {0xE000, 0xE001, 0xE002});
+// Codes of two bytes of 0x21-0x7E alone, where Unicode is in doubt.
+const Font DOUBT = font8x2("DOUBT", {0x2422});
 // A code below 0x8140 in a font read as CP932.
 const Font LOW = font8x2("LOW", {0x0041, 0x8264});
 const Font WIDE = Font{"WIDE", 16, 2, false, {{0x8263, std::string(4, '\x11')}}};
@@ -147,7 +153,7 @@ std::map<std::string, std::string> fixtures()
 {
     std::map<std::string, std::string> files = {
         {"unordered.fon", UNORDERED}, {"short.fon", SHORT}, {"notfont.fon", "not a font\n"}, {"dir/keep", ""}};
-    for (const Font *f : {&A, &B, &ICONS, &SEVEN, &U, &DUP, &LOW, &WIDE, &S1, &S2, &L1})
+    for (const Font *f : {&A, &B, &ICONS, &SEVEN, &U, &DUP, &NOT3, &UHIGH, &DOUBT, &LOW, &WIDE, &S1, &S2, &L1})
         files[f->name + ".fon"] = file_of(*f);
     return files;
 }
@@ -166,7 +172,7 @@ Result fontx(std::vector<std::string> args, const std::string &input = "")
 
 /* ---- the table ---- */
 
-const std::string USAGE = "usage: fontx merge [--encoding NAME]... FONT... OUT\n";
+const std::string USAGE = "usage: fontx merge [--encoding NAME]... FONT FONT... OUT\n";
 
 struct Case {
     std::string name;
@@ -203,10 +209,16 @@ std::vector<Case> cases()
          said + "ICONS.fon: gave 3 codes, lost none\n", 0},
         {"LaterFontFromStdin", {"merge", "AAA.fon", "-", "-"}, file_of(B), m({{&A}, {&B}}),
          said + "standard input: gave 2 codes, lost 2 already held: 0x8261, 0x8262\n", 0},
-        // One font is the font written anew: its blocks in code order, a
-        // code repeated once, with its first glyph.
-        {"OneFontRebuilt", {"merge", "unordered.fon", "-"}, "", file_of(UNORDERED_MODEL), "", 0},
-        {"OneFontCleanIsItself", {"merge", "BBB.fon", "-"}, "", file_of(B), "", 0},
+        // The blocks made anew in code order, a code repeated once, with
+        // its first glyph.
+        {"BlocksInCodeOrder", {"merge", "unordered.fon", "ICONS.fon", "-"}, "", m({{&UNORDERED_MODEL}, {&ICONS}}),
+         said + "ICONS.fon: gave 3 codes, lost none\n", 0},
+        // Codes given that the first font's encoding has no character for,
+        // as Unicode's read as CP932, are said, with the fix.
+        {"CodesOfNoCharacterSaid", {"merge", "AAA.fon", "UHIGH.fon", "-"}, "", m({{&A}, {&UHIGH}}),
+         said + "UHIGH.fon: gave 3 codes, lost none; 3 of them have no character in CP932, which no text reaches: "
+                "0xE000, 0xE001, 0xE002 (give --encoding UCS-2BE before a font whose codes are Unicode)\n",
+         0},
 
         // By character, where the encodings differ: into the first font's
         // codes, what has no place there lost and said, with status 1.
@@ -220,8 +232,17 @@ std::vector<Case> cases()
          m({{&U}, {&A, true, {{0x8260, 0xFF21}, {0x8261, 0xFF22}, {0x8262, 0xFF23}}},
             {&DUP, true, {{0x81E0, 0x2252}, {0x8790, 0x2252}}}}),
          said + "AAA.fon: gave 2 codes, lost 1 already held: Ａ (U+FF21)\n" + said +
-             "DUP.fon: gave 1 code, lost 2: 1 already held: ≒ (U+2252); 1 with no character in CP932: 0x85A0\n",
+             "DUP.fon: gave 1 code, lost 2: 1 that it holds twice: ≒ (U+2252); 1 with no character in CP932: 0x85A0\n",
          1},
+        {"OneCharacterThrice", {"merge", "--encoding", "UCS-2BE", "UNI.fon", "--encoding", "CP932", "NOT3.fon", "-"},
+         "", m({{&U}, {&NOT3, true, {{0x81CA, 0xFFE2}}}}),
+         said + "NOT3.fon: gave 1 code, lost 2 that it holds twice, the first ￢ (U+FFE2)\n", 0},
+        // A first font named Unicode takes codes below 0x8140, as one
+        // whose codes read as Unicode does.
+        {"NamedUnicodeTakesLowCodes",
+         {"merge", "--encoding", "UCS-2BE", "ICONS.fon", "--encoding", "CP932", "LOW.fon", "-"}, "",
+         m({{&ICONS}, {&LOW, true, {{0x0041, 0x0041}, {0x8264, 0xFF25}}}}), said + "LOW.fon: gave 2 codes, lost none\n",
+         0},
         {"SameEncodingByCode", {"merge", "--encoding", "cp932", "AAA.fon", "--encoding", "CP932", "BBB.fon", "-"}, "",
          m({{&A}, {&B}}), said + "BBB.fon: gave 2 codes, lost 2 already held: 0x8261, 0x8262\n", 0},
         {"ACodeThatWouldReadAsUnicode", {"merge", "AAA.fon", "--encoding", "CP932", "LOW.fon", "-"}, "",
@@ -231,7 +252,6 @@ std::vector<Case> cases()
         // Single-byte fonts hold the codes whose glyphs have a dot.
         {"SingleByte", {"merge", "S1.fon", "S2.fon", "-"}, "", m({{&S1}, {&S2}}),
          said + "S2.fon: gave 2 codes, lost 1 already held: 0x42\n", 0},
-        {"OneSingleByteFontIsItself", {"merge", "S1.fon", "-"}, "", file_of(S1), "", 0},
         {"SingleByteByCharacter", {"merge", "S1.fon", "--encoding", "ISO-8859-1", "L1.fon", "-"}, "",
          m({{&S1}, {&L1, true, {{0x41, 0x41}, {0x43, 0x43}}}}),
          said + "L1.fon: gave 1 code, lost 2: 1 already held: A (U+0041); 1 with no code of one byte in CP932: é "
@@ -251,11 +271,18 @@ std::vector<Case> cases()
          said + "WIDE.fon: glyphs of 16 x 2 dots, where AAA.fon has 8 x 2: a merge is of fonts of one cell; fontx "
                 "transform --cell 8x2 --offset X,Y puts its glyphs in that cell\n",
          2},
+        // Refused alone: no note on the first font's codes before it.
+        {"CellRefusedAlone", {"merge", "DOUBT.fon", "WIDE.fon", "out.fon"}, "", "",
+         said + "WIDE.fon: glyphs of 16 x 2 dots, where DOUBT.fon has 8 x 2: a merge is of fonts of one cell; fontx "
+                "transform --cell 8x2 --offset X,Y puts its glyphs in that cell\n",
+         2},
         {"CodeTypeRefused", {"merge", "AAA.fon", "S1.fon", "out.fon"}, "", "",
          said + "S1.fon: a single-byte font (code type 0), where AAA.fon is a double-byte font (code type 1): a "
                 "merge is of fonts of one code type\n",
          2},
         {"OneOperand", {"merge", "AAA.fon"}, "", "", said + "too few arguments\n" + USAGE, 2},
+        // OUT forgotten: one font and the file it would replace.
+        {"OneFont", {"merge", "AAA.fon", "BBB.fon"}, "", "", said + "too few arguments\n" + USAGE, 2},
         {"EncodingAfterTheLastFont", {"merge", "AAA.fon", "BBB.fon", "--encoding", "CP932", "out.fon"}, "", "",
          said + "--encoding CP932 follows the last font: it applies to the fonts after it, so give it before them\n" +
              USAGE,
@@ -342,13 +369,35 @@ TEST(MergeFile, MoreThan255RunsAreMergedAsSubsetMergesThem)
     Result merged = fontx({"merge", "even.fon", "odd.fon", "-"});
     Result subset = fontx({"subset", "--codes", "0000-ffff", "all.fon", "-"});
     EXPECT_EQ(merged.status, 0);
-    EXPECT_EQ(merged.err, "fontx merge: odd.fon: gave 150 codes, lost none\n"
+    EXPECT_EQ(merged.err, "fontx merge: odd.fon: gave 150 codes, lost none; 56 of them have no character in CP932, "
+                          "which no text reaches, the first 0x81AE, 0x81B2, 0x81B6, 0x81C2, 0x81C6 (give --encoding "
+                          "UCS-2BE before a font whose codes are Unicode)\n"
                           "fontx merge: standard output: 300 runs of codes merged into 255 blocks: 45 blank glyphs "
                           "(45 bytes) fill the gaps\n");
     EXPECT_EQ(subset.status, 0) << subset.err;
     EXPECT_EQ(merged.out.size(), 18u + 4 * 255 + 345);
     EXPECT_TRUE(merged.out == subset.out) << hex_difference(subset.out, merged.out);
     for (const char *name : {"even.fon", "odd.fon", "all.fon"})
+        std::remove((dir + "/" + name).c_str());
+}
+
+// Two fonts that fontx reads whose merge it could not: refused from the
+// plan, naming OUT, and no file made.
+TEST(MergeFile, AMergeTooLargeIsRefused)
+{
+    const unsigned first = 4113, second = 4112, glyph = 32 * 255;
+    const unsigned b_first = 0x8140 + first;
+    ASSERT_TRUE(write_file(dir + "/big_a.fon",
+                           fontx_bytes("BIGA", 255, 255, {{0x8140, b_first - 1}}, std::string(first * glyph, '\0'))));
+    ASSERT_TRUE(write_file(dir + "/big_b.fon", fontx_bytes("BIGB", 255, 255, {{b_first, b_first + second - 1}},
+                                                           std::string(second * glyph, '\0'))));
+    Result r = fontx({"merge", "big_a.fon", "big_b.fon", "out.fon"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontx merge: out.fon: the merge would be 67,116,022 bytes, more than the 64 MiB that fontx "
+                     "reads\n");
+    EXPECT_FALSE(exists_in(dir, "out.fon"));
+    EXPECT_EQ(files_starting(dir, ".fontx-"), 0);
+    for (const char *name : {"big_a.fon", "big_b.fon"})
         std::remove((dir + "/" + name).c_str());
 }
 

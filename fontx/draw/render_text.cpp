@@ -124,7 +124,7 @@ S_CANVAS_CUT fit_canvas(S_TEXT_PICTURE *p, long long width, long long height)
 void crop_width(S_TEXT_PICTURE *p, long long width, std::vector<unsigned char> *dots)
 {
     std::size_t from = picture_row_size(*p), to = static_cast<std::size_t>((width + 7) / 8);
-    unsigned char last = static_cast<unsigned char>(0xFF << (7 - (width - 1) % 8));
+    unsigned char last = row_end_mask(width);
     for (long long y = 0; y < p->height; y++) {
         unsigned char *row = dots->data() + y * to;
         std::memmove(row, dots->data() + y * from, to);

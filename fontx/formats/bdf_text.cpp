@@ -78,16 +78,6 @@ struct S_CHAR {
     bool listed;  // in FONTX_CODES: enc is not the point of a character whose own code it is
 };
 
-// Whether a glyph has a dot inside its width.
-bool inked(const unsigned char *glyph, const S_LAYOUT &l)
-{
-    for (int y = 0; y < l.height; y++)
-        for (int x = 0; x < l.width; x++)
-            if (dot_at(glyph, l.row_size, x, y))
-                return true;
-    return false;
-}
-
 // Whether two glyphs have the same dots, their padding bits aside.
 bool same_dots(const unsigned char *a, const unsigned char *b, const S_LAYOUT &l)
 {
@@ -315,7 +305,7 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
             next = next_private(next, taken);
             c.enc = static_cast<long>(next++);
             c.listed = true;
-            if (c.cp < 0 && inked(image + layout_glyph_offset(l, c.ordinal), l)) {
+            if (c.cp < 0 && glyph_inked(image + layout_glyph_offset(l, c.ordinal), l)) {
                 if (mark < 0)
                     mark = c.ordinal;
                 else if (!same_dots(image + layout_glyph_offset(l, mark), image + layout_glyph_offset(l, c.ordinal), l))
@@ -384,7 +374,7 @@ bool font_to_bdf(const S_FONT_VIEW &f, S_CODEC *codec, int ascent, S_SINK sink, 
     // The glyphs, each row in hex, the padding bits cleared: BDF has none.
     std::string metrics = "SWIDTH " + std::to_string((width * 1000 + height / 2) / height) + " 0\nDWIDTH " + w +
                           " 0\nBBX " + bbx + "\nBITMAP\n";
-    unsigned char last_mask = static_cast<unsigned char>(0xFF00 >> (width - 8 * (l.row_size - 1)));
+    unsigned char last_mask = row_end_mask(width);
     std::size_t most_a_glyph = 96 + metrics.size() + row_chars * height + 8;
     for (const S_CHAR &c : chars) {
         out.room(most_a_glyph);

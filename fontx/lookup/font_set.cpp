@@ -10,9 +10,14 @@ E_SET_CODE set_font_code(S_SET_FONT *f, const std::string &utf8, unsigned long *
         *nbytes = 2;
         return *code > 0xFFFF ? SET_NO_CODE : SET_CODE;
     }
-    if (!code_of_char(&f->codec, utf8, code, nbytes))
+    return code_in_encoding(&f->codec, f->view.layout.single_byte, utf8, code, nbytes);
+}
+
+E_SET_CODE code_in_encoding(S_CODEC *c, bool single_byte, const std::string &utf8, unsigned long *code, int *nbytes)
+{
+    if (!code_of_char(c, utf8, code, nbytes))
         return SET_NO_CODE;
-    return *nbytes == (f->view.layout.single_byte ? 1 : 2) ? SET_CODE : SET_OTHER_SIZE;
+    return *nbytes == (single_byte ? 1 : 2) ? SET_CODE : SET_OTHER_SIZE;
 }
 
 long set_font_ordinal(const S_SET_FONT &f, unsigned long code)

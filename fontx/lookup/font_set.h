@@ -34,6 +34,10 @@ enum E_SET_CODE { SET_NO_CODE, SET_OTHER_SIZE, SET_CODE };
 // answer is SET_CODE.
 E_SET_CODE set_font_code(S_SET_FONT *f, const std::string &utf8, unsigned long *code, int *nbytes);
 
+// The same rule for a font of that code type whose codes are read in c,
+// through the encoding alone.
+E_SET_CODE code_in_encoding(S_CODEC *c, bool single_byte, const std::string &utf8, unsigned long *code, int *nbytes);
+
 // The ordinal of code's glyph in f, by its index where it has one, or -1
 // where no block holds it.
 long set_font_ordinal(const S_SET_FONT &f, unsigned long code);

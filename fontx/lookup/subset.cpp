@@ -4,11 +4,7 @@ void subset_builder(const S_FONT_VIEW &f, const std::vector<long> &index, const 
                     S_FONT_BUILDER *b)
 {
     const S_LAYOUT &l = f.layout;
-    *b = S_FONT_BUILDER();
-    b->name = name_field(f.image());
-    b->width = l.width;
-    b->height = l.height;
-    b->code_type = l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
+    builder_header(f, b);
     std::size_t glyph_bytes = builder_glyph_bytes(*b);
     if (l.single_byte) {
         b->glyphs.assign(256 * glyph_bytes, '\0');

@@ -1,47 +1,38 @@
 #include "merge_fonts.h"
 
 #include "code_table.h"
+#include "font_set.h"
 
 #include <string>
 #include <string_view>
 
 namespace {
 
-// Whether the glyph at g, of the layout's cell, has a dot within its
-// width: padding bits are no dots.
-bool inked(const unsigned char *g, const S_LAYOUT &l)
+// Counts code lost for why, and lists it among the first unless one
+// listed went to the same code of the merge, to, as one character's
+// codes do.
+void lose(S_MERGE_COUNT *count, E_MERGE_LOSS why, unsigned code, unsigned to)
 {
-    int row_size = row_bytes(l.width);
-    unsigned char last = static_cast<unsigned char>(0xFF << (7 - (l.width - 1) % 8));
-    for (int y = 0; y < l.height; y++, g += row_size) {
-        for (int x = 0; x + 1 < row_size; x++)
-            if (g[x] != 0)
-                return true;
-        if ((g[row_size - 1] & last) != 0)
-            return true;
-    }
-    return false;
-}
-
-void lose(S_MERGE_COUNT *count, E_MERGE_LOSS why, unsigned code)
-{
-    if (count->first[why].size() < LOSSES_LISTED)
+    std::vector<unsigned> &listed = count->first_to[why];
+    bool again = false;
+    for (unsigned t : listed)
+        again = again || t == to;
+    if (!again && listed.size() < LOSSES_LISTED) {
         count->first[why].push_back(code);
+        listed.push_back(to);
+    }
     count->lost[why]++;
 }
 
 } // namespace
 
-void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, std::vector<S_MERGE_GLYPH> *plan,
+void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, bool keep_reading, std::vector<S_MERGE_GLYPH> *plan,
                 std::vector<S_MERGE_COUNT> *counts)
 {
     plan->assign(0x10000, S_MERGE_GLYPH());
     counts->assign(sources.size(), S_MERGE_COUNT());
     const S_FONT_VIEW &first = *sources[0].view;
     bool single = first.layout.single_byte;
-    // A double-byte font reads as Unicode by a code below 0x8140: one added
-    // to a font that does not would change the character of every code.
-    bool keep_reading = !single && !first.unicode_coded;
     unsigned codes = single ? 0x100 : 0x10000;
     for (std::size_t i = 0; i < sources.size(); i++) {
         const S_MERGE_SOURCE &s = sources[i];
@@ -49,46 +40,59 @@ void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, std::vector<S_MERGE_
         S_MERGE_COUNT &count = (*counts)[i];
         std::vector<long> index;
         index_codes(s.view->image(), l, &index);
+        // The characters of its codes: by character to find their codes in
+        // the first font, by code to see that text can reach them there.
         S_CODE_TABLE chars;
-        if (s.by_character)
-            code_table_of_font(s.codec, *s.view, &chars);
+        bool charted = i > 0 && !s.by_character;
+        if (s.by_character || charted)
+            code_table_of_font(s.by_character ? s.codec : sources[0].codec, *s.view, &chars);
         for (unsigned code = 0; code < codes; code++) {
             long n = index[code];
             if (n < 0)
                 continue;
             if (!glyph_in_file(l, n)) {
-                lose(&count, LOSS_PAST_END, code);
+                lose(&count, LOSS_PAST_END, code, code);
                 continue;
             }
-            if (single && !inked(s.view->image() + layout_glyph_offset(l, n), l))
+            if (single && !glyph_inked(s.view->image() + layout_glyph_offset(l, n), l))
                 continue;
             unsigned to = code;
             if (s.by_character) {
                 std::string_view c = table_char(chars, code);
                 unsigned long target;
                 int nbytes;
+                // A blank glyph at a code of no character is a block's
+                // filler, which nothing lacks.
                 if (c.empty()) {
-                    lose(&count, LOSS_NO_CHAR, code);
+                    if (glyph_inked(s.view->image() + layout_glyph_offset(l, n), l))
+                        lose(&count, LOSS_NO_CHAR, code, code);
                     continue;
                 }
-                if (!code_of_char(sources[0].codec, std::string(c), &target, &nbytes) || nbytes != (single ? 1 : 2)) {
-                    lose(&count, LOSS_NO_CODE, code);
+                if (code_in_encoding(sources[0].codec, single, std::string(c), &target, &nbytes) != SET_CODE) {
+                    lose(&count, LOSS_NO_CODE, code, code);
                     continue;
                 }
                 to = static_cast<unsigned>(target);
             }
             if (keep_reading && to < 0x8140) {
-                lose(&count, LOSS_READS_OTHER, code);
+                lose(&count, LOSS_READS_OTHER, code, code);
                 continue;
             }
             S_MERGE_GLYPH &g = (*plan)[to];
             if (g.font >= 0) {
-                lose(&count, LOSS_HELD, code);
+                lose(&count, g.font == static_cast<int>(i) ? LOSS_TWICE : LOSS_HELD, code, to);
                 continue;
             }
             g.font = static_cast<int>(i);
             g.ordinal = n;
             count.gave++;
+            // Said only of a glyph that has a dot, as above.
+            if (charted && table_char(chars, code).empty() &&
+                glyph_inked(s.view->image() + layout_glyph_offset(l, n), l)) {
+                if (count.first_no_char.size() < LOSSES_LISTED)
+                    count.first_no_char.push_back(code);
+                count.no_char++;
+            }
         }
     }
 }
@@ -98,11 +102,7 @@ void merge_builder(const std::vector<S_MERGE_SOURCE> &sources, const std::vector
 {
     const S_FONT_VIEW &first = *sources[0].view;
     const S_LAYOUT &l = first.layout;
-    *b = S_FONT_BUILDER();
-    b->name = name_field(first.image());
-    b->width = l.width;
-    b->height = l.height;
-    b->code_type = l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
+    builder_header(first, b);
     std::size_t glyph_bytes = builder_glyph_bytes(*b);
     auto glyph = [&sources](const S_MERGE_GLYPH &g) {
         const S_FONT_VIEW &v = *sources[g.font].view;
@@ -130,4 +130,21 @@ void merge_builder(const std::vector<S_MERGE_SOURCE> &sources, const std::vector
     for (unsigned code = 0; code < plan.size(); code++)
         if (plan[code].font >= 0)
             builder_add(b, code, glyph(plan[code]));
+}
+
+unsigned long long merge_file_size(const std::vector<S_MERGE_SOURCE> &sources, const std::vector<S_MERGE_GLYPH> &plan)
+{
+    const S_LAYOUT &l = sources[0].view->layout;
+    unsigned long long glyph_bytes = static_cast<unsigned long long>(l.row_size) * l.height;
+    if (l.single_byte)
+        return glyphs_start(true, 0) + 256 * glyph_bytes;
+    std::vector<unsigned> codes;
+    for (unsigned code = 0; code < plan.size(); code++)
+        if (plan[code].font >= 0)
+            codes.push_back(code);
+    S_BLOCK_PLAN blocks = plan_blocks(codes);
+    unsigned long long nglyphs = 0;
+    for (const S_BLOCK &block : blocks.blocks)
+        nglyphs += block_glyphs(block.first, block.second);
+    return glyphs_start(false, blocks.blocks.size()) + nglyphs * glyph_bytes;
 }

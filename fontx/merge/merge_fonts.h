@@ -22,9 +22,10 @@ struct S_MERGE_SOURCE {
 
 // Why a code of a font is not in the merge.
 enum E_MERGE_LOSS {
-    LOSS_HELD,        // a glyph before it holds its code: an earlier font's, or by character this font's own
+    LOSS_HELD,        // an earlier font's glyph holds its code
+    LOSS_TWICE,       // by character: a glyph of this font before it holds its code, the same character's
     LOSS_NO_CODE,     // by character: the first font's encoding has no code of its code type for its character
-    LOSS_NO_CHAR,     // by character: its code has no character in its encoding
+    LOSS_NO_CHAR,     // by character: its code has no character in its encoding, and its glyph a dot
     LOSS_READS_OTHER, // a code below 0x8140, which would make the first font's codes read as Unicode
     LOSS_PAST_END,    // the file ends before its glyph
     MERGE_LOSSES
@@ -34,11 +35,18 @@ enum E_MERGE_LOSS {
 constexpr std::size_t LOSSES_LISTED = 5;
 
 // What one font gave: its codes that are in the merge, and those lost,
-// with the first LOSSES_LISTED of each loss, in the font's own codes.
+// with the first LOSSES_LISTED of each loss, in the font's own codes, no
+// two of which went to one code of the merge. A later font merged by code
+// may give codes that have no character in the first font's encoding,
+// which no text can reach: those whose glyphs have a dot are counted too,
+// with the first few.
 struct S_MERGE_COUNT {
     long gave = 0;
     long lost[MERGE_LOSSES] = {};
     std::vector<unsigned> first[MERGE_LOSSES];
+    std::vector<unsigned> first_to[MERGE_LOSSES]; // the merge's code of each of first
+    long no_char = 0;
+    std::vector<unsigned> first_no_char;
 };
 
 // The glyph a code of the merge takes: the font (-1 for none) and the
@@ -53,8 +61,15 @@ struct S_MERGE_GLYPH {
 // and code type. A double-byte font holds the codes of its blocks whose
 // glyphs lie in the file; a single-byte font, which has all 256, the codes
 // whose glyphs have a dot, so that a blank one is free for a later font.
-void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, std::vector<S_MERGE_GLYPH> *plan,
+// Where keep_reading, no code below 0x8140 is given: the first font is
+// read as CP932, and such a code would make the merge's codes read as
+// Unicode.
+void plan_merge(const std::vector<S_MERGE_SOURCE> &sources, bool keep_reading, std::vector<S_MERGE_GLYPH> *plan,
                 std::vector<S_MERGE_COUNT> *counts);
+
+// The bytes of the file of the plan, as the writer lays it out, so that
+// one too large is refused before its glyphs are gathered.
+unsigned long long merge_file_size(const std::vector<S_MERGE_SOURCE> &sources, const std::vector<S_MERGE_GLYPH> &plan);
 
 // Fills b with the font of the plan: the first font's name, cell and code
 // type, each code's glyph byte for byte from its font; a single-byte font

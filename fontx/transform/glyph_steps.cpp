@@ -48,7 +48,7 @@ struct S_GLYPH {
     bool dot(int x, int y) const { return dot_at(bytes, row_size, x, y); }
     void set(int x, int y) { bytes[y * row_size + x / 8] |= static_cast<unsigned char>(0x80 >> x % 8); }
     // The bits of the last byte of a row that lie inside the cell.
-    unsigned char last_mask() const { return static_cast<unsigned char>(0xFF00 >> (width - 8 * (row_size - 1))); }
+    unsigned char last_mask() const { return row_end_mask(width); }
 };
 
 S_GLYPH glyph_of(S_CELL c, unsigned char *bytes)

@@ -168,11 +168,10 @@ int verb_import(int argc, char *argv[])
         }
     S_BYTES bytes;
     if (!read_whole(source, IMPORT_SOURCE_MAX, 0, &bytes, &err)) {
-        say(source == "-" ? "standard input" : source, err);
+        say(input_name(source), err);
         return 2;
     }
-    if (source == "-")
-        o.source = "standard input";
+    o.source = input_name(source);
 
     // The font, and what there is to say about it.
     S_IMPORT r;

@@ -43,7 +43,7 @@ int verb_make(int argc, char *argv[])
     std::string err;
     bool read = read_lines(source, take_piece, &src, &err);
     if (!read && src.error.empty()) {
-        say(source == "-" ? "standard input" : source, err);
+        say(input_name(source), err);
         return 2;
     }
     if (!read || !text_reader_finish(&src.reader, &src.line, &src.error)) {

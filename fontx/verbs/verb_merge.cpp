@@ -1,4 +1,4 @@
-// fontx merge [--encoding NAME]... FONT... OUT: the glyphs of several fonts
+// fontx merge [--encoding NAME]... FONT FONT... OUT: the glyphs of several fonts
 // of one cell and code type in one font, such as icons put into a text font
 // at codes it leaves free. Where several fonts hold a code, the first one's
 // glyph wins; a font in another encoding gives its glyphs by character. The
@@ -18,7 +18,7 @@
 namespace {
 
 const char *const HELP =
-    "Writes to OUT one font of the glyphs of the FONTs, which have one cell and one\n"
+    "Writes to OUT one font of the glyphs of two FONTs or more, of one cell and one\n"
     "code type: where several hold a code, the first one's glyph. OUT has the first\n"
     "FONT's name; a double-byte font gets its blocks anew. A FONT in another encoding\n"
     "than the first's gives its glyphs by character, at the first font's codes of\n"
@@ -26,14 +26,15 @@ const char *const HELP =
     "OUT is written through a temporary file; - is standard output.\n";
 const char *const HELP_END =
     "How many codes each later FONT gave, and lost, is said on standard error, with\n"
-    "status 0 where it lost them to the fonts before it alone; a glyph that has no\n"
-    "place in the first font's encoding, or past its file's end, with status 1.\n"
-    "A single FONT is written anew, its blocks made again.\n\n"
+    "status 0 where it lost them only to glyphs before them at the same codes; a\n"
+    "glyph that has no place in the first font's encoding, or past its file's end,\n"
+    "with status 1. Codes given that have no character in the first font's\n"
+    "encoding are said too, with status 0.\n\n"
     "See fontx(1).\n";
 
 struct S_MERGE_ARGS {
     std::vector<S_VALUE> encodings;    // --encoding NAME, each for the fonts after it
-    std::vector<std::string> operands; // FONT... OUT
+    std::vector<std::string> operands; // FONT FONT... OUT
 };
 
 struct S_MERGE_FONT {
@@ -41,10 +42,7 @@ struct S_MERGE_FONT {
     S_CODEC codec;
 };
 
-// How messages name a font: - is standard input.
-std::string font_name(const std::string &path) { return path == "-" ? "standard input" : path; }
-
-std::string cell_text(const S_LAYOUT &l) { return std::to_string(l.width) + " x " + std::to_string(l.height); }
+std::string cell_text(const S_LAYOUT &l) { return size_text(l.width, l.height); }
 
 std::string code_type_text(const S_LAYOUT &l)
 {
@@ -67,17 +65,25 @@ bool same_name(const std::string &a, const std::string &b)
 
 // Opens the fonts, each in its encoding, and refuses a cell or a code type
 // other than the first font's. 0, or the status to exit with, having said why.
+// An encoding named is opened before its font, so that a misspelt name fails
+// at once; a font's own only once every font is found fit, so that a
+// refusal is not preceded by notes on fonts that are not merged.
 int open_fonts(const S_MERGE_ARGS &a, std::size_t nfonts, std::vector<S_MERGE_FONT> *fonts)
 {
     *fonts = std::vector<S_MERGE_FONT>(nfonts);
     for (std::size_t i = 0; i < nfonts; i++) {
         S_MERGE_FONT &f = (*fonts)[i];
-        std::string path = font_name(a.operands[i]);
-        int status = open_codec_and_font(a.operands[i], encoding_for(a.encodings, static_cast<int>(i)), &f.codec, &f.view);
+        std::string path = input_name(a.operands[i]), err;
+        const S_VALUE &encoding = encoding_for(a.encodings, static_cast<int>(i));
+        if (encoding.given && !codec_open(&f.codec, encoding.typed, &err)) {
+            say(err);
+            return 2;
+        }
+        int status = open_font_file(a.operands[i], &f.view);
         if (status != 0)
             return status;
         const S_LAYOUT &l = f.view.layout, &first = (*fonts)[0].view.layout;
-        std::string first_path = font_name(a.operands[0]);
+        std::string first_path = input_name(a.operands[0]);
         if (l.single_byte != first.single_byte) {
             say(path, "a " + code_type_text(l) + ", where " + first_path + " is a " + code_type_text(first) +
                           ": a merge is of fonts of one code type");
@@ -91,6 +97,12 @@ int open_fonts(const S_MERGE_ARGS &a, std::size_t nfonts, std::vector<S_MERGE_FO
             return 2;
         }
     }
+    for (std::size_t i = 0; i < nfonts; i++)
+        if (!encoding_for(a.encodings, static_cast<int>(i)).given) {
+            int status = open_own_codec((*fonts)[i].view, &(*fonts)[i].codec);
+            if (status != 0)
+                return status;
+        }
     return 0;
 }
 
@@ -104,13 +116,15 @@ std::string lost_name(S_MERGE_FONT &f, bool by_character, unsigned code)
 
 // "gave 5 codes, lost 2 already held: 0x8260, 0x8261", each loss with its
 // count and its first codes; the losses of the first font alone. Returns
-// whether the font lost a glyph for more than a font before it.
+// whether the font lost a glyph for more than a glyph before it, its own
+// or an earlier font's, of the same code.
 bool say_count(S_MERGE_FONT &f, const std::string &path, bool by_character, const std::string &target,
                const S_MERGE_COUNT &count, bool first)
 {
     const char *single = f.view.layout.single_byte ? "one byte" : "two bytes";
     const std::string why[MERGE_LOSSES] = {
         "already held",
+        "that it holds twice",
         "with no code of " + std::string(single) + " in " + target,
         "with no character in " + f.codec.name,
         "below 0x8140, which would make the codes read as Unicode",
@@ -128,7 +142,7 @@ bool say_count(S_MERGE_FONT &f, const std::string &path, bool by_character, cons
         losses.push_back(grouped(count.lost[k]) + " " + why[k] +
                          (count.lost[k] > static_cast<long>(count.first[k].size()) ? ", the first " : ": ") + list);
     }
-    if (first && lost == 0)
+    if (first && lost == 0 && count.no_char == 0)
         return false;
     std::string line = "gave " + grouped(count.gave) + plural(count.gave, " code", " codes") + ", lost ";
     if (losses.empty())
@@ -138,8 +152,19 @@ bool say_count(S_MERGE_FONT &f, const std::string &path, bool by_character, cons
     else
         for (std::size_t k = 0; k < losses.size(); k++)
             line += (k == 0 ? grouped(lost) + ": " : "; ") + losses[k];
+    if (count.no_char > 0) {
+        // Given, but at codes that no text reaches in that encoding: most
+        // often a font whose codes are Unicode, read as CP932.
+        std::string list;
+        for (unsigned code : count.first_no_char)
+            list += (list.empty() ? "" : ", ") + code_text(f.view.layout, code);
+        line += "; " + grouped(count.no_char) + " of them " + plural(count.no_char, "has", "have") +
+                " no character in " + target + ", which no text reaches" +
+                (count.no_char > static_cast<long>(count.first_no_char.size()) ? ", the first " : ": ") + list +
+                " (give --encoding UCS-2BE before a font whose codes are Unicode)";
+    }
     say(path, line);
-    return lost > count.lost[LOSS_HELD];
+    return lost > count.lost[LOSS_HELD] + count.lost[LOSS_TWICE];
 }
 
 } // namespace
@@ -149,12 +174,8 @@ int verb_merge(int argc, char *argv[])
     // The arguments: no --encoding after the last font, standard input
     // once, OUT none of the fonts.
     S_MERGE_ARGS a;
-    S_OPTIONS options = {{list_row(ENCODING_OPTION,
-                                   "the encoding of the FONTs after it, up to the next --encoding\n"
-                                   "(default: each font's own, CP932, or UCS-2BE for a font\n"
-                                   "whose codes are Unicode)",
-                                   &a.encodings, 0)},
-                         "FONT... OUT", 2, INT_MAX, HELP, HELP_END};
+    S_OPTIONS options = {{list_row(ENCODING_OPTION, ENCODING_LIST_HELP, &a.encodings, 0)}, "FONT FONT... OUT", 3,
+                         INT_MAX, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
         return status;
@@ -178,9 +199,20 @@ int verb_merge(int argc, char *argv[])
     std::vector<S_MERGE_SOURCE> sources;
     for (S_MERGE_FONT &f : fonts)
         sources.push_back({&f.view, &f.codec, !same_name(f.codec.name, fonts[0].codec.name)});
+    // A double-byte font read as CP932 reads as Unicode by a code below
+    // 0x8140: one added would change the character of every code. Where
+    // the first font is Unicode, or read in an encoding named for it,
+    // there is no such reading to keep.
+    const S_FONT_VIEW &first = fonts[0].view;
+    bool keep_reading = !first.layout.single_byte && !first.unicode_coded && same_name(fonts[0].codec.name, "CP932");
     std::vector<S_MERGE_GLYPH> plan;
     std::vector<S_MERGE_COUNT> counts;
-    plan_merge(sources, &plan, &counts);
+    plan_merge(sources, keep_reading, &plan, &counts);
+    std::string named = out == "-" ? "standard output" : out;
+    unsigned long long size = merge_file_size(sources, plan);
+    if (size > FONTX_MAX_FILE)
+        return fail(named, "the merge would be " + grouped(size) + " bytes, more than the " +
+                               std::to_string(FONTX_MAX_FILE >> 20) + " MiB that fontx reads");
 
     // The file, in place only once it is whole; what each font gave and
     // lost, and what merging blocks cost.
@@ -188,11 +220,12 @@ int verb_merge(int argc, char *argv[])
     merge_builder(sources, plan, &b);
     S_BLOCK_PLAN blocks;
     bool write_fault;
-    std::string err, named = out == "-" ? "standard output" : out;
+    std::string err;
     if (!write_font(out, b, &blocks, &write_fault, &err))
-        return fail(write_fault ? named : a.operands[0], err);
+        return fail(named, err);
     for (std::size_t i = 0; i < nfonts; i++)
-        if (say_count(fonts[i], font_name(a.operands[i]), sources[i].by_character, fonts[0].codec.name, counts[i], i == 0))
+        if (say_count(fonts[i], input_name(a.operands[i]), sources[i].by_character, fonts[0].codec.name, counts[i],
+                      i == 0))
             status = 1;
     std::string cost = plan_cost(blocks, builder_glyph_bytes(b));
     if (!cost.empty())

@@ -209,8 +209,6 @@ int open_fonts(const S_RENDER_ARGS &a, std::vector<S_SET_FONT> *fonts)
     return 0;
 }
 
-std::string size_text(long long width, long long height) { return std::to_string(width) + " x " + std::to_string(height); }
-
 // The canvas on the terminal, in its frame, written out some hundred
 // kilobytes at a time; where it is wider than the window, says so.
 int draw_canvas(const S_TEXT_PICTURE &picture, const std::vector<unsigned char> &dots, int status)
@@ -237,11 +235,7 @@ int verb_render(int argc, char *argv[])
     // The arguments.
     S_RENDER_ARGS a;
     S_OPTIONS options = {
-        {list_row(ENCODING_OPTION,
-                  "the encoding of the FONTs after it, up to the next --encoding\n"
-                  "(default: each font's own, CP932, or UCS-2BE for a font\n"
-                  "whose codes are Unicode)",
-                  &a.encodings, 0),
+        {list_row(ENCODING_OPTION, ENCODING_LIST_HELP, &a.encodings, 0),
          value_row({"--text", "TEXT", "the text to draw"}, "the text to draw; a line feed in it starts a line", &a.text,
                    OPTION_MAY_BE_EMPTY),
          value_row({"--wrap", "DOTS", "a number of dots"},

@@ -148,10 +148,9 @@ int refuse_result(const S_FONT_VIEW &f, const std::vector<S_STEP> &steps)
 void header_of(const S_FONT_VIEW &f, const S_TRANSFORM &t, S_FONT_BUILDER *b)
 {
     const S_LAYOUT &l = f.layout;
-    b->name = name_field(f.image());
+    builder_header(f, b);
     b->width = static_cast<int>(t.cells.back().width);
     b->height = static_cast<int>(t.cells.back().height);
-    b->code_type = l.single_byte ? CODE_TYPE_SINGLE : CODE_TYPE_DOUBLE;
     b->blocks_given = true;
     if (!l.single_byte)
         for (long i = 0; i < l.nblocks; i++)

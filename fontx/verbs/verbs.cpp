@@ -119,6 +119,9 @@ int parse_verb_args(int argc, char *argv[], const S_OPTIONS &options, std::vecto
 }
 
 const S_OPTION_WORDS ENCODING_OPTION = {"--encoding", "NAME", "the name of an encoding"};
+const char *const ENCODING_LIST_HELP = "the encoding of the FONTs after it, up to the next --encoding\n"
+                                       "(default: each font's own, CP932, or UCS-2BE for a font\n"
+                                       "whose codes are Unicode)";
 const S_OPTION_WORDS SCALE_OPTION = {"--scale", "N", "a number"};
 const S_OPTION_WORDS CODES_OPTION = {"--codes", "FIRST-LAST", "FIRST-LAST"};
 const S_OPTION_WORDS CHARS_OPTION = {"--chars", "TEXT", "text"};
@@ -246,19 +249,30 @@ int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODE
     int status = open_font_file(path, f);
     if (status != 0)
         return status;
-    if (!named) {
-        if (!codec_open(codec, default_encoding(*f), &err)) {
-            say(err);
-            return 2;
-        }
-        // Said only where the codes could as well be another encoding's:
-        // where each block (a filler block aside) keeps to one lead byte
-        // and every code in it is two bytes of 0x21 to 0x7E, as JIS X
-        // 0208's are. A code below 0x100 rules that out.
-        if (f->unicode_in_doubt)
-            say(f->path, unicode_notice(*f));
+    return named ? 0 : open_own_codec(*f, codec);
+}
+
+int open_own_codec(const S_FONT_VIEW &f, S_CODEC *codec)
+{
+    std::string err;
+    if (!codec_open(codec, default_encoding(f), &err)) {
+        say(err);
+        return 2;
     }
+    // Said only where the codes could as well be another encoding's:
+    // where each block (a filler block aside) keeps to one lead byte and
+    // every code in it is two bytes of 0x21 to 0x7E, as JIS X 0208's are.
+    // A code below 0x100 rules that out.
+    if (f.unicode_in_doubt)
+        say(f.path, unicode_notice(f));
     return 0;
+}
+
+std::string input_name(const std::string &path) { return path == "-" ? "standard input" : path; }
+
+std::string size_text(long long width, long long height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
 int open_set_font(const std::string &path, const S_VALUE &encoding, S_SET_FONT *f)

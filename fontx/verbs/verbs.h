@@ -49,6 +49,16 @@ extern const S_OPTION_WORDS CHARS_FROM_OPTION; // --chars-from FILE, the charact
 extern const S_OPTION_WORDS ASCENT_OPTION;     // --ascent A, rows above the baseline
 extern const S_OPTION_WORDS CHARSET_OPTION;    // --charset NAME, a named set of characters
 
+// The help of --encoding where it is a list (see encoding_for) and names
+// the encoding the FONTs' codes are read in.
+extern const char *const ENCODING_LIST_HELP;
+
+// How messages name an input file: - is standard input.
+std::string input_name(const std::string &path);
+
+// A size as messages give it: "16 x 16".
+std::string size_text(long long width, long long height);
+
 // The help of --charset: first, then the sets' names, in lines that fit
 // the help's column.
 std::string charset_option_help(const char *first);
@@ -123,6 +133,11 @@ struct S_CODEC;
 // having said why and closed the codec, the status to exit with (2 for an
 // unknown encoding, else that of open_font_file).
 int open_codec_and_font(const std::string &path, const S_VALUE &encoding, S_CODEC *codec, S_FONT_VIEW *f);
+
+// The second half of open_codec_and_font where no encoding is named: opens
+// f's own encoding and says so where Unicode is in doubt. 0, or 2 having
+// said why.
+int open_own_codec(const S_FONT_VIEW &f, S_CODEC *codec);
 
 struct S_SET_FONT;
 
