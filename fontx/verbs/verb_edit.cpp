@@ -64,11 +64,7 @@ int verb_edit(int argc, char *argv[])
     S_OPTIONS options = {
         {value_row({"--port", "N", "a port number"}, "the port to listen on (default: a free one)", &a.port),
          flag_row("--no-browser", "print the address, but open no browser", &a.no_browser),
-         list_row(ENCODING_OPTION,
-                  "the encoding of the FONTs after it, up to the next --encoding\n"
-                  "(default: each font's own, CP932, or UCS-2BE for a font\n"
-                  "whose codes are Unicode)",
-                  &a.encodings, 0)},
+         list_row(ENCODING_OPTION, ENCODING_LIST_HELP, &a.encodings, 0)},
         "FONT...", 1, INT_MAX, HELP, HELP_END};
     int status = parse_verb_args(argc, argv, options, &a.operands);
     if (status >= 0)
