@@ -286,6 +286,12 @@ S_ANSWER put_glyph(S_EDIT_FONT &f, const std::string &typed, const std::string &
             return error_answer(400, "code " + code_hex(f, code) +
                                          " is below 8140: the font's codes are two-byte codes, and with it they "
                                          "would be read as Unicode");
+        // A code of no character in the encoding is one that no text
+        // reaches: a byte that leads or trails no two-byte code of CP932,
+        // a surrogate of UCS-2BE.
+        if (char_of_code(&f.set.codec, code).empty())
+            return error_answer(400, "code " + code_hex(f, code) + " has no character in " + f.set.codec.name +
+                                         ": no text reaches it");
         to_codes(&f);
         auto at = std::lower_bound(f.font.codes.begin(), f.font.codes.end(), code);
         n = static_cast<long>(at - f.font.codes.begin());
