@@ -574,6 +574,11 @@ async function save(force) {
   try {
     const r = await api("POST", "/api/fonts/" + f.id + "/save", force ? { force: true } : {});
     f.unsaved = false;
+    if (r.note) {
+      // Blocks merged: the glyphs that fill their gaps are codes now.
+      await reloadFont(f);
+      showFont(f);
+    }
     showUnsaved();
     say("Saved " + f.path + (r.note ? ": " + r.note : ""));
   } catch (err) {
