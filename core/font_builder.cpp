@@ -192,5 +192,6 @@ std::string plan_cost(const S_BLOCK_PLAN &plan, std::size_t glyph_bytes)
         return "";
     return grouped(plan.runs) + " runs of codes merged into " + std::to_string(plan.blocks.size()) + " blocks: " +
            grouped(plan.blank_glyphs) + plural(plan.blank_glyphs, " blank glyph", " blank glyphs") + " (" +
-           grouped(static_cast<unsigned long long>(plan.blank_glyphs) * glyph_bytes) + " bytes) fill the gaps";
+           grouped(static_cast<unsigned long long>(plan.blank_glyphs) * glyph_bytes) + " bytes) " +
+           plural(plan.blank_glyphs, "fills the gap", "fill the gaps");
 }

@@ -28,7 +28,7 @@ TEST(EditJson, TakesAGlyph)
 {
     const S_BODY cases[] = {
         {"{\"rows\": [\"0000\", \"FFF0\"]}", "0000FFF0"},
-        {" \t\r\n{\"rows\":[\"a5c3\",\"0F0f\"]} \n", "A5C30F0F"},
+        {" \t\r\n{\"rows\":[\"a5c0\",\"0fF0\"]} \n", "A5C00FF0"},
     };
     for (const S_BODY &c : cases) {
         std::string glyph, err;
@@ -65,6 +65,8 @@ TEST(EditJson, RefusesABody)
         {"{\"rows\": [\"00G0\", \"0000\"]}", "row 0 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
         {"{\"rows\": [\"0000\", 0]}", "row 1 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
         {"{\"rows\": [null, \"0000\"]}", "row 0 wants 4 hexadecimal digits, the 2 bytes of 12 dots"},
+        {"{\"rows\": [\"0001\", \"0000\"]}", "row 0 sets bits beyond the 12 dots of the width"},
+        {"{\"rows\": [\"FFF0\", \"fff8\"]}", "row 1 sets bits beyond the 12 dots of the width"},
     };
     for (const S_BODY &c : cases) {
         std::string glyph, err;

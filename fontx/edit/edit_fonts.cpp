@@ -182,9 +182,13 @@ bool file_state(const std::string &path, S_FILE_STATE *state, std::string *err)
     return true;
 }
 
-bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::string *err)
+namespace {
+
+// Takes the glyphs of v, the file at f->path as just read, into f's
+// builder, and the file as the state on disk; false, f unchanged, for a
+// file that cannot be edited as it stands.
+bool hold_file(S_EDIT_FONT *f, const S_FONT_VIEW &v, std::string *err)
 {
-    const S_FONT_VIEW &v = set->view;
     const S_LAYOUT &l = v.layout;
     if (glyphs_in_file(l) < l.nglyphs) {
         *err = "the file ends before glyph " + grouped(static_cast<unsigned long long>(glyphs_in_file(l))) +
@@ -192,16 +196,20 @@ bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::st
                " its blocks announce; mend it first (fontx text FONT | fontx make - OUT)";
         return false;
     }
+    // A table of more blocks than a count byte holds (a repaired count)
+    // would be planned anew on any save, glyphs of the gaps made codes.
+    *err = blocks_overflow(l);
+    if (!err->empty())
+        return false;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (stat(f->path.c_str(), &st) != 0) {
         *err = "cannot be read";
         return false;
     }
-    f->path = path;
     f->on_disk.mtime = st.st_mtim;
     f->on_disk.size = static_cast<long long>(v.bytes.size);
     f->on_disk.hash = fnv1a(v.bytes.data, v.bytes.size);
-    S_FONT_BUILDER &b = f->font;
+    S_FONT_BUILDER b;
     b.name = name_field(v.image());
     b.width = l.width;
     b.height = l.height;
@@ -213,10 +221,17 @@ bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::st
     }
     b.glyphs.assign(reinterpret_cast<const char *>(v.image()) + l.start_offset,
                     static_cast<std::size_t>(l.nglyphs) * static_cast<std::size_t>(l.glyph_bytes));
-    // More blocks than a count byte holds (a repaired count) cannot be
-    // written as they stand: their codes are planned anew on a save.
-    if (b.blocks.size() > static_cast<std::size_t>(MAX_BLOCKS))
-        to_codes(f);
+    f->font = std::move(b);
+    return true;
+}
+
+} // namespace
+
+bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::string *err)
+{
+    f->path = path;
+    if (!hold_file(f, set->view, err))
+        return false;
     f->set = std::move(*set);
     return true;
 }
@@ -286,6 +301,12 @@ S_ANSWER put_glyph(S_EDIT_FONT &f, const std::string &typed, const std::string &
             return error_answer(400, "code " + code_hex(f, code) +
                                          " is below 8140: the font's codes are two-byte codes, and with it they "
                                          "would be read as Unicode");
+        // A code of no character in the encoding is one that no text
+        // reaches: a byte that leads or trails no two-byte code of CP932,
+        // a surrogate of UCS-2BE.
+        if (char_of_code(&f.set.codec, code).empty())
+            return error_answer(400, "code " + code_hex(f, code) + " has no character in " + f.set.codec.name +
+                                         ": no text reaches it");
         to_codes(&f);
         auto at = std::lower_bound(f.font.codes.begin(), f.font.codes.end(), code);
         n = static_cast<long>(at - f.font.codes.begin());
@@ -369,8 +390,16 @@ S_ANSWER save_font(S_EDIT_FONT &f, const std::string &body)
     bool write_fault = false;
     if (!write_font(f.path, f.font, &plan, &write_fault, &err))
         return error_answer(500, f.path + ": " + err);
-    if (!file_state(f.path, &f.on_disk, &err))
+    // What the server holds is what the file now holds, read anew; where it
+    // cannot be, a save answers 409 until forced.
+    S_FONT_VIEW view;
+    if (open_font(f.path, READ_BY_CODE_TYPE, &view, &err) && hold_file(&f, view, &err)) {
+        f.set.view = std::move(view);
+        f.set.index.clear();
+        f.view_stale = false;
+    } else {
         f.on_disk = S_FILE_STATE();
+    }
     f.unsaved = false;
     S_ANSWER a;
     a.body = json_answer({{"saved", json_text(f.path)}, {"note", plan_cost(plan, glyph_bytes(f))}});

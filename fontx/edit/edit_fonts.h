@@ -45,8 +45,9 @@ struct S_ANSWER {
 S_ANSWER error_answer(int status, const std::string &message);
 
 // Takes the font opened in set (view and codec) as an edited font. False,
-// with the reason in err, for a font that cannot be edited: a glyph of 0
-// dots, or a file that ends before the glyphs its blocks announce.
+// with the reason in err, for a font that cannot be edited: a file that
+// ends before the glyphs its blocks announce, or one of more blocks than
+// a file's count holds.
 bool take_font(const std::string &path, S_SET_FONT *set, S_EDIT_FONT *f, std::string *err);
 
 // GET /api/fonts: each font and its glyphs' codes and characters.

@@ -95,6 +95,13 @@ bool glyph_of_body(const std::string &body, int width, int height, std::string *
                    counted(row, "byte", "bytes") + " of " + counted(width, "dot", "dots");
             return false;
         }
+        // The bits past the width are no dots: a font that sets them fails
+        // fontx check.
+        if (((*glyph).back() & ((1 << (8 * row - width)) - 1)) != 0) {
+            *err = "row " + std::to_string(y) + " sets bits beyond the " + counted(width, "dot", "dots") +
+                   " of the width";
+            return false;
+        }
     }
     return true;
 }

@@ -15,12 +15,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -123,10 +126,92 @@ void serve_page(Server &server, const char *path, const unsigned char *bytes, st
     });
 }
 
+// The routes of the API whose requests carry a body.
+const char *const GLYPH_ROUTE = R"(/api/fonts/([^/]+)/glyphs/([^/]+))";
+const char *const SAVE_ROUTE = R"(/api/fonts/([^/]+)/save)";
+
+bool takes_body(const Request &req)
+{
+    static const std::regex glyph(GLYPH_ROUTE), save(SAVE_ROUTE);
+    return (req.method == "PUT" && std::regex_match(req.path, glyph)) ||
+           (req.method == "POST" && std::regex_match(req.path, save));
+}
+
+std::string lower(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The media type of a Content-Type, without its parameters, in lower case.
+std::string media_type(const std::string &type)
+{
+    std::string t = type.substr(0, type.find(';'));
+    std::size_t first = t.find_first_not_of(" \t"), last = t.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : lower(t.substr(first, last - first + 1));
+}
+
+// Whether req is refused before its body is read, having answered why: a
+// Host not this server's (no DNS rebinding), an API request without the
+// token, and a body where none is taken, sent in chunks or of no length
+// given, too large, or not JSON. The library reads a body whole, chunks
+// without end, before any route sees it; and a refused body stays unread,
+// its connection closed after the answer.
+bool refused(const S_SERVING &s, const Request &req, Response &res)
+{
+    std::string host = lower(req.get_header_value("Host"));
+    bool own = false;
+    for (const std::string &h : s.hosts)
+        own = own || host == h;
+    if (!own) {
+        send_error(res, 403, "the Host header is not this server's address");
+        return true;
+    }
+    if (req.path.compare(0, 5, "/api/") == 0 && !token_matches(req.get_header_value("X-Fontx-Token"), s.token)) {
+        send_error(res, 403, "the X-Fontx-Token header does not hold this server's token");
+        return true;
+    }
+    bool chunked = req.has_header("Transfer-Encoding");
+    std::string length = req.get_header_value("Content-Length");
+    bool body = chunked || (!length.empty() && length.find_first_not_of('0') != std::string::npos);
+    if (body && !takes_body(req)) {
+        send_error(res, 400, req.method + " " + req.path + " takes no body");
+        return true;
+    }
+    if (chunked) {
+        send_error(res, 411, "give the body's length (Content-Length), not a body sent in chunks");
+        return true;
+    }
+    if (length.empty() && (req.method == "POST" || req.method == "PUT")) {
+        send_error(res, 411, "give the body's length: Content-Length, 0 for none");
+        return true;
+    }
+    if (!length.empty() && length.find_first_not_of("0123456789") != std::string::npos) {
+        send_error(res, 400, "the Content-Length is not a number");
+        return true;
+    }
+    std::size_t digits = length.size() - std::min(length.size(), length.find_first_not_of('0'));
+    if (digits > 7 || (digits > 0 && std::stoul(length) > EDIT_BODY_MAX)) {
+        send_error(res, 413, "the body is larger than " + std::to_string(EDIT_BODY_MAX >> 20) + " MiB");
+        return true;
+    }
+    std::string type = media_type(req.get_header_value("Content-Type"));
+    if (body && !type.empty() && type != "application/json") {
+        send_error(res, 415, "the body is " + type + ": give it as JSON, with Content-Type: application/json");
+        return true;
+    }
+    return false;
+}
+
 void routes(Server &server, S_SERVING &s)
 {
     server.set_payload_max_length(EDIT_BODY_MAX);
     server.set_keep_alive_timeout(1); // a stop waits for the connections kept open
+    // One request a connection: the body of a request refused unread is
+    // never read as the next request, and no idle connection holds one of
+    // the library's threads.
+    server.set_keep_alive_max_count(1);
     // The library's default shares the port (SO_REUSEPORT) with any other
     // server of this user on it, which would take some of the requests. An
     // answer goes out at once, not after the client's delayed ACK: the
@@ -136,26 +221,18 @@ void routes(Server &server, S_SERVING &s)
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
-    // Every request: from a page of this server's own address (no DNS
-    // rebinding), and for the API the token; nothing that lets another
-    // origin read an answer.
+    // Every request is judged on its headers, before its body is read; a
+    // client that asks first (Expect: 100-continue) hears of a refusal
+    // before it sends the body.
+    server.set_expect_100_continue_handler([&s](const Request &req, Response &res) {
+        return refused(s, req, res) ? res.status : 100;
+    });
     server.set_pre_routing_handler([&s](const Request &req, Response &res) -> Server::HandlerResponse {
+        // Nothing that lets another origin read an answer.
         res.set_header("Cache-Control", "no-store");
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_header("Referrer-Policy", "no-referrer");
-        std::string host = req.get_header_value("Host");
-        bool own = false;
-        for (const std::string &h : s.hosts)
-            own = own || host == h;
-        if (!own) {
-            send_error(res, 403, "the Host header is not this server's address");
-            return Server::HandlerResponse::Handled;
-        }
-        if (req.path.compare(0, 5, "/api/") == 0 && !token_matches(req.get_header_value("X-Fontx-Token"), s.token)) {
-            send_error(res, 403, "the X-Fontx-Token header does not hold this server's token");
-            return Server::HandlerResponse::Handled;
-        }
-        return Server::HandlerResponse::Unhandled;
+        return refused(s, req, res) ? Server::HandlerResponse::Handled : Server::HandlerResponse::Unhandled;
     });
     // What an answer took goes back to the system once it is sent: a large
     // one (the list of a font's glyphs) would stay with the heap.
@@ -185,7 +262,7 @@ void routes(Server &server, S_SERVING &s)
         if (S_EDIT_FONT *f = font_of(s, req.matches[1], res))
             send(res, bitmaps_answer(*f));
     });
-    const char *glyph = R"(/api/fonts/([^/]+)/glyphs/([^/]+))";
+    const char *glyph = GLYPH_ROUTE;
     server.Get(glyph, [&s](const Request &req, Response &res) {
         std::lock_guard<std::mutex> hold(s.lock);
         if (S_EDIT_FONT *f = font_of(s, req.matches[1], res))
@@ -206,7 +283,7 @@ void routes(Server &server, S_SERVING &s)
         if (S_EDIT_FONT *f = font_of(s, req.matches[1], res))
             send(res, code_answer(*f, req.get_param_value("char")));
     });
-    server.Post(R"(/api/fonts/([^/]+)/save)", [&s](const Request &req, Response &res) {
+    server.Post(SAVE_ROUTE, [&s](const Request &req, Response &res) {
         std::lock_guard<std::mutex> hold(s.lock);
         if (S_EDIT_FONT *f = font_of(s, req.matches[1], res))
             send(res, save_font(*f, req.body));

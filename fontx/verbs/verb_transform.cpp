@@ -122,9 +122,9 @@ int parse_steps(const std::vector<S_VALUE> &given, std::vector<S_STEP> *steps)
 int refuse_result(const S_FONT_VIEW &f, const std::vector<S_STEP> &steps)
 {
     const S_LAYOUT &l = f.layout;
-    if (!l.single_byte && l.nblocks > MAX_BLOCKS)
-        return fail(f.path, "its " + grouped(l.nblocks) + " blocks are more than the 255 that a file's count holds: "
-                            "fontx subset --codes 0000-ffff makes them anew");
+    std::string overflow = blocks_overflow(l);
+    if (!overflow.empty())
+        return fail(f.path, overflow);
     S_CELL c = {l.width, l.height};
     for (const S_STEP &s : steps) {
         S_CELL next = step_cell(s, c);

@@ -186,6 +186,14 @@ int parse_scale_option(const S_VALUE &scale_option, int *scale)
     return status;
 }
 
+std::string blocks_overflow(const S_LAYOUT &l)
+{
+    if (l.single_byte || l.nblocks <= MAX_BLOCKS)
+        return "";
+    return "its " + grouped(l.nblocks) + " blocks are more than the 255 that a file's count holds: "
+           "fontx subset --codes 0000-ffff makes them anew";
+}
+
 std::string undrawable(const S_FONT_VIEW &font)
 {
     if (font.layout.width == 0)

@@ -124,6 +124,11 @@ int parse_scale_option(const S_VALUE &scale_option, int *scale);
 // height of 0 dots.
 std::string undrawable(const S_FONT_VIEW &font);
 
+// Why a font's block table cannot be written back as it stands, or "": a
+// double-byte font of more blocks than the 255 a file's count holds (a
+// count that overflowed), which the verbs that keep a font's blocks refuse.
+std::string blocks_overflow(const S_LAYOUT &l);
+
 struct S_CODEC;
 
 // Opens the font at path and the encoding its codes are read in, as find,

@@ -126,11 +126,16 @@ function setDot(font, bytes, x, y, on) {
   else bytes[at] &= ~bit;
 }
 
+// The rows as the server takes them: the bits past the width clear, even
+// where the file had them set.
 function rowsOf(font, bytes) {
-  const rows = [], n = rowBytes(font);
+  const rows = [], n = rowBytes(font), pad = (1 << (8 * n - font.width)) - 1;
   for (let y = 0; y < font.height; y++) {
     let r = "";
-    for (let i = 0; i < n; i++) r += bytes[y * n + i].toString(16).padStart(2, "0").toUpperCase();
+    for (let i = 0; i < n; i++) {
+      const b = i === n - 1 ? bytes[y * n + i] & ~pad & 0xff : bytes[y * n + i];
+      r += b.toString(16).padStart(2, "0").toUpperCase();
+    }
     rows.push(r);
   }
   return rows;
@@ -451,6 +456,19 @@ function shift(dx, dy) {
   });
 }
 
+// Puts the glyph at code back as bytes say, null for none: a glyph deleted
+// comes back, one added goes, the list then read anew.
+async function restore(f, code, bytes) {
+  if (bytes && f.byCode.has(code)) return send(f, code, bytes);
+  if (!bytes && !f.byCode.has(code)) return;
+  await state.queue;
+  if (bytes) await api("PUT", "/api/fonts/" + f.id + "/glyphs/" + code, { rows: rowsOf(f, bytes) });
+  else await api("DELETE", "/api/fonts/" + f.id + "/glyphs/" + code);
+  await reloadFont(f);
+  showFont(f);
+  schedulePreview();
+}
+
 async function undoStep(from, to, which) {
   const step = from.pop();
   if (!step) {
@@ -460,14 +478,17 @@ async function undoStep(from, to, which) {
   to.push(step);
   const bytes = which === "undo" ? step.before : step.after;
   if (state.font !== step.font) showFont(step.font);
-  const i = step.font.byCode.get(step.code);
-  if (i === undefined) {
-    say("The glyph " + codeLabel(step.font, step.code) + " is no longer in the font");
+  try {
+    await restore(step.font, step.code, bytes);
+  } catch (err) {
+    failed(err);
     return;
   }
-  await send(step.font, step.code, bytes);
-  openGlyph(i);
-  say((which === "undo" ? "Undone: " : "Redone: ") + glyphName(step.font, i));
+  const i = step.font.byCode.get(step.code);
+  if (i !== undefined) openGlyph(i);
+  describeCursor();
+  say((which === "undo" ? "Undone: " : "Redone: ") +
+    (i !== undefined ? glyphName(step.font, i) : "the glyph " + codeLabel(step.font, step.code) + " deleted"));
 }
 
 let painting = null;
@@ -553,6 +574,11 @@ async function save(force) {
   try {
     const r = await api("POST", "/api/fonts/" + f.id + "/save", force ? { force: true } : {});
     f.unsaved = false;
+    if (r.note) {
+      // Blocks merged: the glyphs that fill their gaps are codes now.
+      await reloadFont(f);
+      showFont(f);
+    }
     showUnsaved();
     say("Saved " + f.path + (r.note ? ": " + r.note : ""));
   } catch (err) {
@@ -614,7 +640,10 @@ async function add(text) {
       return;
     }
     await state.queue;
-    await api("PUT", "/api/fonts/" + f.id + "/glyphs/" + code, { rows: rowsOf(f, new Uint8Array(glyphBytes(f))) });
+    const blank = new Uint8Array(glyphBytes(f));
+    await api("PUT", "/api/fonts/" + f.id + "/glyphs/" + code, { rows: rowsOf(f, blank) });
+    state.undo.push({ font: f, code, before: null, after: blank });
+    state.redo = [];
     await reloadFont(f);
     showFont(f);
     openGlyph(f.byCode.get(code));
@@ -630,7 +659,11 @@ async function remove() {
   const name = glyphName(f, state.index), code = f.glyphs[state.index].code, at = state.index;
   try {
     await state.queue;
+    const before = glyphOf(f, at);
     await api("DELETE", "/api/fonts/" + f.id + "/glyphs/" + code);
+    // Undo puts the glyph back.
+    state.undo.push({ font: f, code, before, after: null });
+    state.redo = [];
     await reloadFont(f);
     state.index = Math.min(at, f.glyphs.length - 1);
     showFont(f);
