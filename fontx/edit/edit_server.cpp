@@ -320,6 +320,9 @@ void routes(Server &server, S_SERVING &s)
 
 // Opens url in the desktop's browser through xdg-open, without a shell,
 // its output kept off ours; a failure is said, and the address stands.
+// It and the browser it may start are a session of their own, out of our
+// terminal's reach (a Ctrl-C meant for fontx), with the signals' default
+// actions, not the SIGPIPE ignored that the server's library set.
 void open_in_browser(const std::string &url)
 {
     posix_spawn_file_actions_t actions;
@@ -332,7 +335,12 @@ void open_in_browser(const std::string &url)
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     char *args[] = {const_cast<char *>("xdg-open"), const_cast<char *>(url.c_str()), nullptr};
     pid_t pid;
     int err = posix_spawnp(&pid, "xdg-open", &actions, &attr, args, environ);
