@@ -399,6 +399,9 @@ int serve_fonts(std::vector<S_EDIT_FONT> &fonts, int port, bool open_browser)
     bool six = v6.bind_to_port("::1", port);
     std::string p = std::to_string(port);
     s.hosts = {"127.0.0.1:" + p, "localhost:" + p, "[::1]:" + p};
+    // A browser sends no port in Host for port 80, HTTP's own.
+    if (port == 80)
+        s.hosts.insert(s.hosts.end(), {"127.0.0.1", "localhost", "[::1]"});
 
     std::string url = "http://127.0.0.1:" + p + "/?token=" + s.token;
     std::printf("fontx edit: %s\n", url.c_str());
