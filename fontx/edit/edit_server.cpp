@@ -44,6 +44,10 @@ struct S_SERVING {
     std::vector<S_EDIT_FONT> *fonts;
     std::mutex lock;
     std::string token;
+    // The browser's address carries this instead of the token, which then
+    // is in no command line; the page trades it once for the token.
+    std::string launch;
+    bool launched = false;
     std::vector<std::string> hosts; // the Host headers of this server's own addresses
 };
 
@@ -127,6 +131,7 @@ void serve_page(Server &server, const char *path, const unsigned char *bytes, st
 }
 
 // The routes of the API whose requests carry a body.
+const char *const LAUNCH_ROUTE = "/api/launch";
 const char *const GLYPH_ROUTE = R"(/api/fonts/([^/]+)/glyphs/([^/]+))";
 const char *const SAVE_ROUTE = R"(/api/fonts/([^/]+)/save)";
 
@@ -168,7 +173,8 @@ bool refused(const S_SERVING &s, const Request &req, Response &res)
         send_error(res, 403, "the Host header is not this server's address");
         return true;
     }
-    if (req.path.compare(0, 5, "/api/") == 0 && !token_matches(req.get_header_value("X-Fontx-Token"), s.token)) {
+    if (req.path.compare(0, 5, "/api/") == 0 && !(req.method == "POST" && req.path == LAUNCH_ROUTE) &&
+        !token_matches(req.get_header_value("X-Fontx-Token"), s.token)) {
         send_error(res, 403, "the X-Fontx-Token header does not hold this server's token");
         return true;
     }
@@ -292,6 +298,19 @@ void routes(Server &server, S_SERVING &s)
         std::lock_guard<std::mutex> hold(s.lock);
         send(res, render_answer(*s.fonts, req.get_param_value("text"), req.get_param_value("scale")));
     });
+    // The launch code of the browser's address, in X-Fontx-Launch, gives
+    // the token, once.
+    server.Post(LAUNCH_ROUTE, [&s](const Request &req, Response &res) {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.launched || !token_matches(req.get_header_value("X-Fontx-Launch"), s.launch)) {
+            send_error(res, 403,
+                       s.launched ? "this launch code was used already: open the address fontx edit printed"
+                                  : "the X-Fontx-Launch header does not hold this server's launch code");
+            return;
+        }
+        s.launched = true;
+        res.set_content("{\"token\":\"" + s.token + "\"}", "application/json");
+    });
     // Quit stops the server as SIGTERM does: the watcher takes the signal.
     server.Post("/api/quit", [](const Request &, Response &res) {
         res.set_content("{\"quitting\":true}", "application/json");
@@ -301,6 +320,9 @@ void routes(Server &server, S_SERVING &s)
 
 // Opens url in the desktop's browser through xdg-open, without a shell,
 // its output kept off ours; a failure is said, and the address stands.
+// It and the browser it may start are a session of their own, out of our
+// terminal's reach (a Ctrl-C meant for fontx), with the signals' default
+// actions, not the SIGPIPE ignored that the server's library set.
 void open_in_browser(const std::string &url)
 {
     posix_spawn_file_actions_t actions;
@@ -313,7 +335,12 @@ void open_in_browser(const std::string &url)
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     char *args[] = {const_cast<char *>("xdg-open"), const_cast<char *>(url.c_str()), nullptr};
     pid_t pid;
     int err = posix_spawnp(&pid, "xdg-open", &actions, &attr, args, environ);
@@ -337,7 +364,7 @@ int serve_fonts(std::vector<S_EDIT_FONT> &fonts, int port, bool open_browser)
 {
     S_SERVING s;
     s.fonts = &fonts;
-    if (!make_token(&s.token)) {
+    if (!make_token(&s.token) || !make_token(&s.launch)) {
         say("the system's random source cannot be read: no token for the page");
         return 1;
     }
@@ -372,12 +399,15 @@ int serve_fonts(std::vector<S_EDIT_FONT> &fonts, int port, bool open_browser)
     bool six = v6.bind_to_port("::1", port);
     std::string p = std::to_string(port);
     s.hosts = {"127.0.0.1:" + p, "localhost:" + p, "[::1]:" + p};
+    // A browser sends no port in Host for port 80, HTTP's own.
+    if (port == 80)
+        s.hosts.insert(s.hosts.end(), {"127.0.0.1", "localhost", "[::1]"});
 
     std::string url = "http://127.0.0.1:" + p + "/?token=" + s.token;
     std::printf("fontx edit: %s\n", url.c_str());
     std::fflush(stdout);
     if (open_browser)
-        open_in_browser(url);
+        open_in_browser("http://127.0.0.1:" + p + "/?launch=" + s.launch);
 
     std::atomic<bool> done(false), stopping(false);
     std::thread watcher([&]() {

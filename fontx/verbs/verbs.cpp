@@ -158,7 +158,9 @@ bool parse_whole(const std::string &text, long min, long max, long *n)
     char *end;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || errno != 0 || v < min || v > max)
+    // The whole string, a NUL in it too, not the C string before the NUL.
+    bool whole = end == text.c_str() + text.size();
+    if (text.empty() || text[0] < '0' || text[0] > '9' || !whole || errno != 0 || v < min || v > max)
         return false;
     *n = v;
     return true;

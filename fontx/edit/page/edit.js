@@ -2,10 +2,11 @@
 // rows at a time, so that it scrolls through any number of them, an editor
 // of one glyph, and a preview line drawn by the server in all the fonts.
 // Each edit goes to the server at once and stays there, in memory, until
-// it is saved. Every request carries the token of the page's address.
+// it is saved. Every request carries the token of the page's address, or
+// the one its launch code (the address the browser was given) trades for.
 "use strict";
 
-const TOKEN = new URLSearchParams(location.search).get("token") || "";
+let TOKEN = new URLSearchParams(location.search).get("token") || "";
 const ROW_HEIGHT = 72;
 const CELL_WIDTH = 64;
 const EDITOR_SIZE = 480;
@@ -777,9 +778,22 @@ function wire() {
   });
 }
 
+// A launch code is good once: it is traded for the token, which takes its
+// place in the address, so that a reload works.
+async function launch() {
+  const code = new URLSearchParams(location.search).get("launch");
+  if (code === null || TOKEN) return;
+  const res = await fetch("/api/launch", { method: "POST", headers: { "X-Fontx-Launch": code } });
+  const answer = await res.json();
+  if (!res.ok) throw new Error(answer.error || res.status + " " + res.statusText);
+  TOKEN = answer.token;
+  history.replaceState(null, "", "/?token=" + encodeURIComponent(TOKEN) + location.hash);
+}
+
 async function start() {
   wire();
   try {
+    await launch();
     await loadAll();
   } catch (err) {
     say("The fonts cannot be read from fontx edit: " + err.message);
