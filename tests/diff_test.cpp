@@ -3,6 +3,7 @@
 // a plain model of the comparison, dot by dot, whose codes only in A, only
 // in B and glyphs that differ the drawing and the summary must give; and
 // the README's example on the sample font. FONTX_CMD runs another command.
+#include "codes.h"
 #include "fontx_file.h"
 #include "fixture_folder.h"
 #include "run_tool.h"
@@ -346,17 +347,6 @@ Found model_diff(const Model &a, const Model &b, bool padding)
             f.differ.push_back(code);
     }
     return f;
-}
-
-std::string grouped(unsigned long long n)
-{
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); i++) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 std::string summary(const Found &f)
